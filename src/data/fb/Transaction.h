@@ -1,0 +1,36 @@
+#pragma once
+
+namespace Firebird {
+class ITransaction;
+}
+
+namespace hemu::fb {
+
+class Connection;
+
+/// A read-committed, record-version transaction that waits on locks for a bounded time.
+/// Commits only when told to; the destructor rolls back whatever was not committed.
+class Transaction
+{
+public:
+    enum class Mode { ReadWrite, ReadOnly };
+    static constexpr int kLockTimeoutSeconds = 10;
+
+    explicit Transaction(Connection& connection, Mode mode = Mode::ReadWrite);
+    ~Transaction();
+    Transaction(const Transaction&) = delete;
+    Transaction& operator=(const Transaction&) = delete;
+
+    void commit();
+    void rollback();
+    bool isActive() const { return m_tra != nullptr; }
+
+    Connection& connection() const { return m_connection; }
+    Firebird::ITransaction* handle() const { return m_tra; }
+
+private:
+    Connection& m_connection;
+    Firebird::ITransaction* m_tra = nullptr;
+};
+
+} // namespace hemu::fb
