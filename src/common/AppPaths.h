@@ -1,0 +1,32 @@
+#pragma once
+
+#include <QString>
+
+namespace hemu {
+
+/// The program folder and the entries below it. The folder is HEMU_HOME when set,
+/// else the executable's folder; paths here use '/' and end with one for folders.
+class AppPaths
+{
+public:
+    /// The program folder with a trailing separator.
+    static QString programDir();
+    /// Overrides the program folder (tests, hemu-admin --home); empty restores the default.
+    static void setProgramDir(const QString& dir);
+
+    static QString sysSetIni() { return programDir() + QStringLiteral("SysSet.ini"); }
+    static QString dataDir() { return programDir() + QStringLiteral("data/"); }
+    static QString gridDbDir() { return programDir() + QStringLiteral("GridDB/"); }
+    static QString backupDir() { return programDir() + QStringLiteral("Backup/"); }
+    static QString reportsDir() { return programDir() + QStringLiteral("Reports/"); }
+    static QString excelDir() { return programDir() + QStringLiteral("Excel/"); }
+    /// The empty template and the catalogue, found without regard to letter case.
+    static QString templateDb();
+    static QString catalogueDb();
+    /// Account-set file: data folder + name + ".FDB".
+    static QString accountSetFile(const QString& name);
+    /// Creates the folders the program keeps below its folder.
+    static void ensureFolders();
+};
+
+} // namespace hemu
