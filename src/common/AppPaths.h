@@ -23,8 +23,16 @@ public:
     /// The empty template and the catalogue, found without regard to letter case.
     static QString templateDb();
     static QString catalogueDb();
-    /// Account-set file: data folder + name + ".FDB".
+    /// Account-set file: data folder + name + ".FDB"; an existing file whose name differs
+    /// only in letter case (a restored "name.fdb") is returned instead.
     static QString accountSetFile(const QString& name);
+    /// Whether a typed account-set name can serve as a file name inside the data folder:
+    /// not empty, no path separators, no "..", no leading dot, no control characters, and
+    /// none of the characters Windows forbids in file names.
+    static bool isSafeFileName(const QString& name);
+    /// The entry of a folder whose name equals fileName without regard to letter case
+    /// (the exact spelling first); folder + fileName when there is none.
+    static QString findIgnoringCase(const QString& folder, const QString& fileName);
     /// Creates the folders the program keeps below its folder.
     static void ensureFolders();
 };

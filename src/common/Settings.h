@@ -57,7 +57,10 @@ struct Settings
 
     /// The three-digit password given to new account sets and used when the server
     /// password key is missing. Kept in one place so it can become a setting.
+    /// HEMU_DEFAULT_PASSWORD in the environment or setDefaultPassword() replaces the built-in one.
     static QString defaultPassword();
+    /// Replaces the default password for this process (hemu-admin, tests); empty restores it.
+    static void setDefaultPassword(const QString& password);
 
     /// Reads only [SysSet] DBType the way start-up does: 326 unless the section exists.
     static int readDbType(const QString& iniPath);
@@ -66,6 +69,24 @@ struct Settings
     static Settings load(const QString& iniPath, const QString& programDir, bool* created = nullptr);
     /// Writes the values written on creation into a new file.
     static void writeCreationDefaults(const QString& iniPath, const QString& programDir);
+
+    /// Writes one value into the file, adding section and key when missing and keeping the
+    /// rest of the file as it is. The file is readable by its owner only, because it holds
+    /// the server password. Returns false when the file cannot be written.
+    static bool save(const QString& iniPath, const QString& section, const QString& key,
+                     const QString& value);
+
+    /// Changes one setting by its key name (any letter case) here and in the file, in the
+    /// key's own section. The value is the file's text ("0"/"1" for options); for PWD it is
+    /// the plain password, which the file receives as Base64. Returns false for an unknown
+    /// key, a value that is no number for a numeric key, or a write failure.
+    bool set(const QString& iniPath, const QString& key, const QString& value);
+    bool setFlag(const QString& iniPath, const QString& key, bool on);
+    bool setNumber(const QString& iniPath, const QString& key, int value);
+    /// The current value of a setting as text (options "0"/"1", PWD decoded); empty when unknown.
+    QString text(const QString& key) const;
+    /// The section a key belongs to ("SysSet", "FloatSet", "Servercfg"), empty when unknown.
+    static QString sectionOf(const QString& key);
 
     /// Places of a FloatSet format: "0." → 0, "0.00" → 2 (clamped to 0..4).
     static int placesOf(const QString& format);
