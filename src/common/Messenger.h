@@ -6,10 +6,22 @@ namespace hemu {
 
 /// The captions the program passes with its messages.
 namespace caption {
-inline QString tip() { return QStringLiteral("友情提示"); }
-inline QString warning() { return QStringLiteral("系统警告"); }
-inline QString error() { return QStringLiteral("错误提示"); }
-inline QString question() { return QStringLiteral("系统询问"); }
+inline QString tip()
+{
+    return QStringLiteral("友情提示");
+}
+inline QString warning()
+{
+    return QStringLiteral("系统警告");
+}
+inline QString error()
+{
+    return QStringLiteral("错误提示");
+}
+inline QString question()
+{
+    return QStringLiteral("系统询问");
+}
 } // namespace caption
 
 /// Every message the program shows goes through one of these five calls. The desktop
@@ -37,17 +49,26 @@ Messenger& messenger();
 Messenger* installMessenger(Messenger* m);
 
 // The program's five plain procedures, with the callers' usual captions as defaults.
-inline void ShowTip(const QString& msg, const QString& title = caption::tip()) { messenger().showTip(msg, title); }
+inline void ShowTip(const QString& msg, const QString& title = caption::tip())
+{
+    messenger().showTip(msg, title);
+}
 inline void ShowWarning(const QString& msg, const QString& title = caption::warning())
 {
     messenger().showWarning(msg, title);
 }
-inline void ShowError(const QString& msg, const QString& title = caption::error()) { messenger().showError(msg, title); }
+inline void ShowError(const QString& msg, const QString& title = caption::error())
+{
+    messenger().showError(msg, title);
+}
 inline bool AskYesNo(const QString& msg, const QString& title = caption::question())
 {
     return messenger().askYesNo(msg, title);
 }
-inline void ShowNotice(const QString& msg, const QString& title = caption::tip()) { messenger().showNotice(msg, title); }
+inline void ShowNotice(const QString& msg, const QString& title = caption::tip())
+{
+    messenger().showNotice(msg, title);
+}
 
 /// Shows the progress window for the lifetime of the scope, closed on every path out.
 class ProgressScope

@@ -13,8 +13,7 @@ class DbError : public std::runtime_error
 public:
     explicit DbError(const QString& message, long gdsCode = 0)
         : std::runtime_error(message.toStdString()), m_message(message), m_gdsCode(gdsCode)
-    {
-    }
+    {}
 
     const QString& message() const { return m_message; }
     /// The first Firebird status code of the failure (0 when it did not come from the engine).

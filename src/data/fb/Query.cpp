@@ -278,8 +278,9 @@ struct Query::Impl
             }
             switch (meta->getType(&st, i)) {
             case SQL_INT64: {
-                const ISC_INT64 raw = v.metaType() == QMetaType::fromType<Decimal>() ? v.value<Decimal>().raw()
-                                                                                     : v.toLongLong();
+                const ISC_INT64 raw = v.metaType() == QMetaType::fromType<Decimal>()
+                                          ? v.value<Decimal>().raw()
+                                          : v.toLongLong();
                 std::memcpy(field, &raw, sizeof raw);
                 break;
             }
@@ -303,9 +304,9 @@ struct Query::Impl
                 ISC_TIMESTAMP ts;
                 ts.timestamp_date = Connection::util()->encodeDate(
                     unsigned(dt.date().year()), unsigned(dt.date().month()), unsigned(dt.date().day()));
-                ts.timestamp_time =
-                    Connection::util()->encodeTime(unsigned(dt.time().hour()), unsigned(dt.time().minute()),
-                                                   unsigned(dt.time().second()), unsigned(dt.time().msec()) * 10);
+                ts.timestamp_time = Connection::util()->encodeTime(
+                    unsigned(dt.time().hour()), unsigned(dt.time().minute()), unsigned(dt.time().second()),
+                    unsigned(dt.time().msec()) * 10);
                 std::memcpy(field, &ts, sizeof ts);
                 break;
             }
@@ -339,7 +340,8 @@ struct Query::Impl
         const unsigned count = unsigned(columns.size());
         for (unsigned i = 0; i < count; ++i) {
             const unsigned char* field = outBuffer.data() + outMeta->getOffset(&st, i);
-            const auto nullFlag = *reinterpret_cast<const short*>(outBuffer.data() + outMeta->getNullOffset(&st, i));
+            const auto nullFlag =
+                *reinterpret_cast<const short*>(outBuffer.data() + outMeta->getNullOffset(&st, i));
             if (nullFlag) {
                 row[i] = QVariant();
                 continue;
@@ -424,7 +426,8 @@ struct Query::Impl
                 unsigned y = 0, m = 0, day = 0, h = 0, mi = 0, s = 0, frac = 0;
                 Connection::util()->decodeDate(ts.timestamp_date, &y, &m, &day);
                 Connection::util()->decodeTime(ts.timestamp_time, &h, &mi, &s, &frac);
-                row[i] = QDateTime(QDate(int(y), int(m), int(day)), QTime(int(h), int(mi), int(s), int(frac / 10)));
+                row[i] = QDateTime(QDate(int(y), int(m), int(day)),
+                                   QTime(int(h), int(mi), int(s), int(frac / 10)));
                 break;
             }
             case SQL_BLOB: {
@@ -454,7 +457,8 @@ Query::Query(Transaction& tx, const QString& sql) : d(std::make_unique<Impl>(tx)
     d->params.assign(size_t(names.size()), QVariant());
     const QByteArray text = translated.toUtf8();
     detail::guarded([&](ThrowStatusWrapper& st) {
-        d->stmt = d->att()->prepare(&st, tx.handle(), 0, text.constData(), 3, IStatement::PREPARE_PREFETCH_METADATA);
+        d->stmt = d->att()->prepare(&st, tx.handle(), 0, text.constData(), 3,
+                                    IStatement::PREPARE_PREFETCH_METADATA);
         d->statementType = d->stmt->getType(&st);
         d->prepareOutput(st);
     });
@@ -520,8 +524,8 @@ void Query::open()
             IMessageMetadata* m;
             ~Release() { m->release(); }
         } releaseIn{inMeta};
-        d->cursor = d->stmt->openCursor(&st, d->tx.handle(), inMeta, inBuffer.empty() ? nullptr : inBuffer.data(),
-                                        d->outMeta, 0);
+        d->cursor = d->stmt->openCursor(&st, d->tx.handle(), inMeta,
+                                        inBuffer.empty() ? nullptr : inBuffer.data(), d->outMeta, 0);
     });
 }
 

@@ -13,7 +13,11 @@ class Connection;
 class Transaction
 {
 public:
-    enum class Mode { ReadWrite, ReadOnly };
+    enum class Mode
+    {
+        ReadWrite,
+        ReadOnly
+    };
     static constexpr int kLockTimeoutSeconds = 10;
 
     explicit Transaction(Connection& connection, Mode mode = Mode::ReadWrite);

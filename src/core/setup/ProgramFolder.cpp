@@ -1,0 +1,57 @@
+#include "core/setup/ProgramFolder.h"
+
+#include <stdexcept>
+
+#include <QDir>
+#include <QFile>
+
+#include "common/AppPaths.h"
+#include "common/Settings.h"
+#if __has_include("core/printing/DefaultTemplates.h")
+#include "core/printing/DefaultTemplates.h"
+#define HEMU_HAVE_DEFAULT_REPORTS 1
+#endif
+#include "data/Schema.h"
+#include "data/fb/Connection.h"
+#include "data/fb/ResultSet.h"
+#include "data/fb/Transaction.h"
+
+namespace hemu::setup {
+
+void buildTemplate(const QString& path)
+{
+    schema::createAccountSet(path);
+#ifdef HEMU_HAVE_DEFAULT_REPORTS
+    fb::Connection connection;
+    fb::ConnectParams params;
+    params.database = path;
+    connection.open(params);
+    fb::Transaction tx(connection);
+    fb::Query insert(tx,
+                     QStringLiteral("INSERT INTO REPORTS (REPORTNAME, ISVISIBLE, REPORTOBJ, ORDERNO, TYPE) "
+                                    "VALUES (:name, :visible, :obj, :orderNo, :type)"));
+    for (const printing::DefaultReport& r : printing::defaultReports()) {
+        insert.bind(QStringLiteral("name"), r.name)
+            .bind(QStringLiteral("visible"), r.visible)
+            .bind(QStringLiteral("obj"), r.templateData)
+            .bind(QStringLiteral("orderNo"), r.orderNo)
+            .bind(QStringLiteral("type"), r.type);
+        insert.execute();
+    }
+    tx.commit();
+    connection.close();
+#endif
+}
+
+void initProgramFolder()
+{
+    AppPaths::ensureFolders();
+    if (!QFile::exists(AppPaths::sysSetIni()))
+        Settings::writeCreationDefaults(AppPaths::sysSetIni(), AppPaths::programDir());
+    if (!QFile::exists(AppPaths::templateDb()))
+        buildTemplate(AppPaths::templateDb());
+    if (!QFile::exists(AppPaths::catalogueDb()))
+        schema::createCatalogue(AppPaths::catalogueDb());
+}
+
+} // namespace hemu::setup

@@ -1,0 +1,33 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+namespace hemu::fb {
+class Connection;
+}
+
+namespace hemu::schema {
+
+/// Version of the account-set layout; raised whenever a table or column changes.
+constexpr int kVersion = 1;
+
+/// The DDL of an account set: tables, keys and indexes, in execution order.
+const QStringList& accountSetDdl();
+/// The DDL of the catalogue MUTILDB.FDB.
+const QStringList& catalogueDdl();
+/// Every table of an account set, upper case.
+QStringList accountSetTables();
+
+/// Creates an empty account-set database at path: tables, the rights catalogue, the built-in
+/// administrator "admin" (empty password, every right). Fails if the file exists.
+void createAccountSet(const QString& path);
+/// Fills a freshly created account set (tables present, no rows) with its seed rows.
+void seedAccountSet(fb::Connection& connection);
+/// Creates the catalogue database at path.
+void createCatalogue(const QString& path);
+
+/// Copies the template to a new account-set file without overwriting; false when the copy fails.
+bool copyTemplate(const QString& templatePath, const QString& targetPath);
+
+} // namespace hemu::schema
