@@ -9,6 +9,8 @@
 #include <QTime>
 
 #include "common/Decimal.h"
+#include "common/MoneyToChinese.h"
+#include "common/PinYinInitials.h"
 
 namespace hemu {
 
