@@ -3,6 +3,7 @@
 #include <QDate>
 
 #include "data/Dm.h"
+#include "data/fb/DbError.h"
 #include "data/fb/ResultSet.h"
 #include "data/fb/Transaction.h"
 #include "support/ScriptedMessenger.h"

@@ -56,7 +56,7 @@ TEST_F(FbLayer, TypedValuesRoundTrip)
     tx.commit();
 
     const ResultSet rs = select(m_con,
-                                QStringLiteral("SELECT T.*, LEFT(D, 7) AS MONTH, QTY * 3 AS TRIPLE, "
+                                QStringLiteral("SELECT T.*, LEFT(D, 7) AS YM, QTY * 3 AS TRIPLE, "
                                                "CAST(NULL AS INTEGER) AS NOTHING FROM T WHERE NAME=:n"),
                                 {{QStringLiteral("n"), QStringLiteral("办公椅 'Pro' -- %")}});
     ASSERT_EQ(rs.size(), 1);
@@ -67,7 +67,7 @@ TEST_F(FbLayer, TypedValuesRoundTrip)
     EXPECT_EQ(rs.value(0, QStringLiteral("D")).toDate(), QDate(2024, 3, 5));
     EXPECT_EQ(rs.value(0, QStringLiteral("B")).toByteArray(), blob);
     EXPECT_EQ(rs.value(0, QStringLiteral("N")).toLongLong(), 42);
-    EXPECT_EQ(rs.value(0, QStringLiteral("MONTH")).toString(), QStringLiteral("2024-03"));
+    EXPECT_EQ(rs.value(0, QStringLiteral("YM")).toString(), QStringLiteral("2024-03"));
     EXPECT_FALSE(rs.value(0, QStringLiteral("NOTHING")).isValid());
 }
 

@@ -3,7 +3,9 @@
 #include "common/PasswordHash.h"
 #include "data/RightsCatalogue.h"
 #include "data/Schema.h"
+#include "data/fb/DbError.h"
 #include "data/fb/ResultSet.h"
+#include "data/fb/Transaction.h"
 #include "support/TestAccountSet.h"
 
 using namespace hemu;

@@ -1,4 +1,131 @@
-int main()
+// hemu-admin: the administrator's command line. Works on a program folder without a window,
+// prints the messages the windows would show and exits non-zero on failure.
+
+#include <cstdio>
+#include <functional>
+#include <map>
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QStringList>
+
+#include "common/AppPaths.h"
+#include "core/setup/AccountSets.h"
+#include "core/setup/DemoData.h"
+#include "core/setup/ProgramFolder.h"
+#include "data/Dm.h"
+#include "data/fb/DbError.h"
+
+namespace {
+
+using hemu::AppPaths;
+
+void out(const QString& text)
 {
+    std::fprintf(stdout, "%s\n", text.toUtf8().constData());
+}
+
+void err(const QString& text)
+{
+    std::fprintf(stderr, "%s\n", text.toUtf8().constData());
+}
+
+int usage()
+{
+    err(QStringLiteral(
+        "用法: hemu-admin --home DIR COMMAND ...\n"
+        "  init                      建立程序目录 (SysSet.ini, data/DOZUVI.FDB, data/MUTILDB.FDB)\n"
+        "  list                      列出账套\n"
+        "  create NAME [NOTE]        从模板建立新账套\n"
+        "  demo [NAME]               建立带示范数据的账套 (默认名称 demo)"));
+    return 2;
+}
+
+int cmdInit(const QStringList&)
+{
+    hemu::setup::initProgramFolder();
+    out(QStringLiteral("程序目录已就绪：%1").arg(AppPaths::programDir()));
     return 0;
+}
+
+int cmdList(const QStringList&)
+{
+    for (const auto& set : hemu::setup::listLocalAccountSets())
+        out(QStringLiteral("%1\t%2\t%3")
+                .arg(set.name, set.created.toString(QStringLiteral("yyyy-MM-dd")), set.note));
+    return 0;
+}
+
+int cmdCreate(const QStringList& args)
+{
+    if (args.isEmpty())
+        return usage();
+    hemu::setup::initProgramFolder();
+    const QString failure = hemu::setup::createLocalAccountSet(args[0], args.value(1));
+    if (!failure.isEmpty()) {
+        err(failure);
+        return 1;
+    }
+    out(QStringLiteral("建立账套成功。"));
+    return 0;
+}
+
+int cmdDemo(const QStringList& args)
+{
+    const QString name = args.value(0, QStringLiteral("demo"));
+    hemu::setup::initProgramFolder();
+    const QString failure =
+        hemu::setup::createLocalAccountSet(name, QStringLiteral("示范账套：禾木示范商贸有限公司"));
+    if (!failure.isEmpty()) {
+        err(failure);
+        return 1;
+    }
+    hemu::Dm dm;
+    dm.openFile(AppPaths::accountSetFile(name.trimmed()));
+    dm.userCode = QStringLiteral("admin");
+    dm.userName = QStringLiteral("admin");
+    hemu::Dm::setCurrent(&dm);
+    try {
+        hemu::setup::fillDemoMasterData(dm.connection());
+    } catch (...) {
+        hemu::Dm::setCurrent(nullptr);
+        throw;
+    }
+    hemu::Dm::setCurrent(nullptr);
+    out(QStringLiteral("示范账套 %1 已建立。").arg(name.trimmed()));
+    return 0;
+}
+
+} // namespace
+
+int main(int argc, char* argv[])
+{
+    QCoreApplication app(argc, argv);
+    QStringList args = app.arguments().mid(1);
+    const int home = int(args.indexOf(QStringLiteral("--home")));
+    if (home >= 0) {
+        if (home + 1 >= args.size())
+            return usage();
+        AppPaths::setProgramDir(args[home + 1]);
+        args.remove(home, 2);
+    }
+    if (args.isEmpty())
+        return usage();
+    const std::map<QString, std::function<int(const QStringList&)>> commands = {
+        {QStringLiteral("init"), cmdInit},
+        {QStringLiteral("list"), cmdList},
+        {QStringLiteral("create"), cmdCreate},
+        {QStringLiteral("demo"), cmdDemo},
+    };
+    const auto it = commands.find(args[0]);
+    if (it == commands.end())
+        return usage();
+    try {
+        return it->second(args.mid(1));
+    } catch (const hemu::fb::DbError& e) {
+        err(e.message());
+    } catch (const std::exception& e) {
+        err(QString::fromUtf8(e.what()));
+    }
+    return 1;
 }

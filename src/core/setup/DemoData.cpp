@@ -3,6 +3,7 @@
 #include <QDate>
 
 #include "common/Decimal.h"
+#include "common/PinYinInitials.h"
 #include "common/TextUtil.h"
 #include "data/fb/ResultSet.h"
 #include "data/fb/Transaction.h"
