@@ -1,0 +1,399 @@
+#include "core/masterdata/GoodsService.h"
+
+#include <stdexcept>
+
+#include "common/PinYinInitials.h"
+#include "common/TextUtil.h"
+#include "data/Dm.h"
+#include "data/fb/DbError.h"
+#include "data/fb/Query.h"
+#include "data/fb/ResultSet.h"
+#include "data/fb/Transaction.h"
+
+namespace hemu::core {
+namespace {
+
+QString str(const char* text)
+{
+    return QString::fromUtf8(text);
+}
+
+// Tables that hold goods codes in lines or stock, in the order the rename and the in-use test walk them.
+const char* const kRenameTables[] = {"BUSBILL_2", "RKBILL_2",    "LRBILL_2", "DBBILL_2",
+                                     "DBILL_2",   "CUSTOMPRICE", "PDBILL_2", "STOCKINFO"};
+const char* const kUseTables[] = {"BUSBILL_2", "RKBILL_2", "LRBILL_2", "PDBILL_2",
+                                  "DBBILL_2",  "DBILL_2",  "STOCKINFO"};
+
+bool inUse(fb::Transaction& tx, const QString& code)
+{
+    for (const char* table : kUseTables) {
+        if (fb::scalar(tx,
+                       QStringLiteral("SELECT FIRST 1 SPCODE FROM %1 WHERE SPCODE=:sCode").arg(str(table)),
+                       {{QStringLiteral("sCode"), code}})
+                .isValid())
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
+QStringList GoodsImportMapping::captions()
+{
+    return {str("商品编码"), str("商品条码"), str("商品名称"), str("规格型号"),
+            str("计量单位"), str("送货单价"), str("成本单价"), str("备注"),
+            str("品牌"),     str("颜色"),     str("库存上限"), str("库存下限")};
+}
+
+GoodsImportMapping GoodsImportMapping::byHeaders(const SheetData& sheet)
+{
+    GoodsImportMapping m;
+    int* targets[] = {&m.code,    &m.sn,   &m.name,   &m.kg,    &m.dw, &m.outPrice,
+                      &m.inPrice, &m.note, &m.pinPai, &m.color, &m.hi, &m.low};
+    const QStringList names = captions();
+    for (int i = 0; i < names.size(); ++i)
+        *targets[i] = sheet.columnIndex(names[i]);
+    return m;
+}
+
+GoodsService::GoodsService(Dm& dm) : m_dm(dm) {}
+
+std::optional<GoodsFault> GoodsService::check(const Goods& goods, bool isNew, bool autoCode) const
+{
+    using F = GoodsFault::Field;
+    if (goods.code.trimmed().isEmpty())
+        return GoodsFault{F::Code, str("商品编码不能为空。")};
+    if (goods.name.trimmed().isEmpty())
+        return GoodsFault{F::Name, str("商品名称不能为空。")};
+    if (goods.classId <= 0)
+        return GoodsFault{F::Class, str("该商品所属类别不能为空。")};
+    if (!isNew)
+        return std::nullopt;
+    // An automatic code is taken again when saving, so the one shown may already be gone.
+    if (!autoCode && m_dm.haveValue(QStringLiteral("ZlSpInfo"), QStringLiteral("SpCode"), goods.code))
+        return GoodsFault{
+            F::Code, str("注：商品编号具有唯一性，不能重复。系统已存在了相同的商品资料编码，请重新录入。")};
+    if (m_dm.settings().SameSpName &&
+        m_dm.haveValue(QStringLiteral("ZlSpInfo"), QStringLiteral("SpName"), goods.name))
+        return GoodsFault{F::Name, str("已存在相同商品名称， 不能录入。")};
+    if (m_dm.settings().SameSpKg && !goods.kg.trimmed().isEmpty() &&
+        m_dm.haveValue(QStringLiteral("ZlSpInfo"), QStringLiteral("SpKg"), goods.kg))
+        return GoodsFault{F::Kg, str("已存在相同商品规格， 不能录入。")};
+    return std::nullopt;
+}
+
+QString GoodsService::nextAutoCode(const QString& previous) const
+{
+    QString code =
+        m_dm.getAutoCode(QStringLiteral("ZlSpInfo"), QStringLiteral("SpCode"), QStringLiteral("S"));
+    if (code.isEmpty())
+        throw std::runtime_error(
+            str("获取自动编码规则失效，请去掉自动编码选项并手工输入编码即可。").toStdString());
+    // MAX() compares text, so past S99999 the same code comes back every time: count on from
+    // the one that was just refused instead.
+    if (!previous.isEmpty()) {
+        bool okNew = false;
+        bool okOld = false;
+        const qint64 n = code.mid(1).toLongLong(&okNew);
+        const qint64 p = previous.mid(1).toLongLong(&okOld);
+        if (okOld && (!okNew || n <= p))
+            code = QStringLiteral("S") + QString::number(p + 1).rightJustified(5, QLatin1Char('0'));
+    }
+    return code;
+}
+
+QString GoodsService::insert(Goods g, bool autoCode, const QString& operMan)
+{
+    const Settings& s = m_dm.settings();
+    const QString now = nowText();
+    QString previous;
+    for (int attempt = 0;; ++attempt) {
+        const QString code = autoCode ? nextAutoCode(previous) : g.code.trimmed();
+        try {
+            fb::Transaction tx(m_dm.connection());
+            fb::exec(
+                tx,
+                QStringLiteral(
+                    "INSERT INTO ZLSPINFO (SPCODE, SPSN, SPNAME, SPKG, SPPINPAI, SPCOLOR, CLASSID, SPDW, "
+                    "SPOUTPRICE, SPINPRICE, SPHI, SPLOW, SPNOTE, SPSTATE, INPUTDATE, LASTDATE, OPERMAN, "
+                    "IMCODE) VALUES (:SPCODE, :SPSN, :SPNAME, :SPKG, :SPPINPAI, :SPCOLOR, :CLASSID, "
+                    ":SPDW, :SPOUTPRICE, :SPINPRICE, :SPHI, :SPLOW, :SPNOTE, :SPSTATE, :INPUTDATE, "
+                    ":LASTDATE, :OPERMAN, :IMCODE)"),
+                {{QStringLiteral("SPCODE"), code},
+                 {QStringLiteral("SPSN"), g.sn},
+                 {QStringLiteral("SPNAME"), g.name},
+                 {QStringLiteral("SPKG"), g.kg},
+                 {QStringLiteral("SPPINPAI"), g.pinPai},
+                 {QStringLiteral("SPCOLOR"), g.color},
+                 {QStringLiteral("CLASSID"), g.classId},
+                 {QStringLiteral("SPDW"), g.dw},
+                 {QStringLiteral("SPOUTPRICE"), QVariant::fromValue(g.outPrice.rounded(s.pricePlaces()))},
+                 {QStringLiteral("SPINPRICE"), QVariant::fromValue(g.inPrice.rounded(s.pricePlaces()))},
+                 {QStringLiteral("SPHI"), QVariant::fromValue(g.hi.rounded(s.countPlaces()))},
+                 {QStringLiteral("SPLOW"), QVariant::fromValue(g.low.rounded(s.countPlaces()))},
+                 {QStringLiteral("SPNOTE"), g.note},
+                 {QStringLiteral("SPSTATE"), g.state},
+                 {QStringLiteral("INPUTDATE"), now},
+                 {QStringLiteral("LASTDATE"), now},
+                 {QStringLiteral("OPERMAN"), operMan},
+                 {QStringLiteral("IMCODE"), g.imCode.trimmed()}});
+            tx.commit();
+            return code;
+        } catch (const fb::DbError& e) {
+            if (!autoCode || !e.isUniqueViolation() || attempt + 1 >= kAutoCodeAttempts)
+                throw;
+            previous = code;
+        }
+    }
+}
+
+void GoodsService::update(Goods g, const QString& operMan)
+{
+    const Settings& s = m_dm.settings();
+    fb::Transaction tx(m_dm.connection());
+    fb::exec(
+        tx,
+        QStringLiteral("UPDATE ZLSPINFO SET SPSN=:SPSN, SPNAME=:SPNAME, SPKG=:SPKG, SPPINPAI=:SPPINPAI, "
+                       "SPCOLOR=:SPCOLOR, CLASSID=:CLASSID, SPDW=:SPDW, SPOUTPRICE=:SPOUTPRICE, "
+                       "SPINPRICE=:SPINPRICE, SPHI=:SPHI, SPLOW=:SPLOW, SPNOTE=:SPNOTE, SPSTATE=:SPSTATE, "
+                       "LASTDATE=:LASTDATE, OPERMAN=:OPERMAN, IMCODE=:IMCODE WHERE SPCODE=:SPCODE"),
+        {{QStringLiteral("SPCODE"), g.code},
+         {QStringLiteral("SPSN"), g.sn},
+         {QStringLiteral("SPNAME"), g.name},
+         {QStringLiteral("SPKG"), g.kg},
+         {QStringLiteral("SPPINPAI"), g.pinPai},
+         {QStringLiteral("SPCOLOR"), g.color},
+         {QStringLiteral("CLASSID"), g.classId},
+         {QStringLiteral("SPDW"), g.dw},
+         {QStringLiteral("SPOUTPRICE"), QVariant::fromValue(g.outPrice.rounded(s.pricePlaces()))},
+         {QStringLiteral("SPINPRICE"), QVariant::fromValue(g.inPrice.rounded(s.pricePlaces()))},
+         {QStringLiteral("SPHI"), QVariant::fromValue(g.hi.rounded(s.countPlaces()))},
+         {QStringLiteral("SPLOW"), QVariant::fromValue(g.low.rounded(s.countPlaces()))},
+         {QStringLiteral("SPNOTE"), g.note},
+         {QStringLiteral("SPSTATE"), g.state},
+         {QStringLiteral("LASTDATE"), nowText()},
+         {QStringLiteral("OPERMAN"), operMan},
+         {QStringLiteral("IMCODE"), g.imCode.trimmed()}});
+    fb::exec(tx,
+             QStringLiteral("UPDATE STOCKINFO SET SPNAME=:SPNAME, SPKG=:SPKG, SPDW=:SPDW, SPSN=:SPSN, "
+                            "SPPINPAI=:SPPINPAI, SPCOLOR=:SPCOLOR WHERE SPCODE=:SPCODE"),
+             {{QStringLiteral("SPNAME"), g.name},
+              {QStringLiteral("SPKG"), g.kg},
+              {QStringLiteral("SPDW"), g.dw},
+              {QStringLiteral("SPSN"), g.sn},
+              {QStringLiteral("SPPINPAI"), g.pinPai},
+              {QStringLiteral("SPCOLOR"), g.color},
+              {QStringLiteral("SPCODE"), g.code}});
+    tx.commit();
+}
+
+std::optional<Goods> GoodsService::find(const QString& code) const
+{
+    const fb::ResultSet rs =
+        fb::select(m_dm.connection(), QStringLiteral("SELECT * FROM ZLSPINFO WHERE SPCODE=:c"),
+                   {{QStringLiteral("c"), code}});
+    if (rs.isEmpty())
+        return std::nullopt;
+    auto text = [&](const char* column) { return rs.value(0, str(column)).toString(); };
+    auto dec = [&](const char* column) { return fb::toDecimal(rs.value(0, str(column))); };
+    Goods g;
+    g.code = text("SPCODE");
+    g.sn = text("SPSN");
+    g.name = text("SPNAME");
+    g.kg = text("SPKG");
+    g.pinPai = text("SPPINPAI");
+    g.color = text("SPCOLOR");
+    g.classId = rs.value(0, QStringLiteral("CLASSID")).toInt();
+    g.dw = text("SPDW");
+    g.inPrice = dec("SPINPRICE");
+    g.outPrice = dec("SPOUTPRICE");
+    g.hi = dec("SPHI");
+    g.low = dec("SPLOW");
+    g.note = text("SPNOTE");
+    g.state = rs.value(0, QStringLiteral("SPSTATE")).toBool();
+    g.imCode = text("IMCODE");
+    return g;
+}
+
+GoodsService::RenameResult GoodsService::renameCode(const QString& oldCode, const QString& newCode)
+{
+    const QString to = newCode.trimmed();
+    if (to.isEmpty())
+        return RenameResult::Blank;
+    fb::Transaction tx(m_dm.connection());
+    if (fb::scalar(tx, QStringLiteral("SELECT SPCODE FROM ZLSPINFO WHERE SPCODE=:c"),
+                   {{QStringLiteral("c"), to}})
+            .isValid())
+        return RenameResult::CodeExists;
+    const fb::Params p{{QStringLiteral("sNew"), to}, {QStringLiteral("sOld"), oldCode}};
+    for (const char* table : kRenameTables)
+        fb::exec(tx, QStringLiteral("UPDATE %1 SET SPCODE=:sNew WHERE SPCODE=:sOld").arg(str(table)), p);
+    if (fb::exec(tx, QStringLiteral("UPDATE ZLSPINFO SET SPCODE=:sNew WHERE SPCODE=:sOld"), p) == 0)
+        return RenameResult::NotFound; // rolled back with the transaction
+    tx.commit();
+    return RenameResult::Renamed;
+}
+
+bool GoodsService::isInUse(const QString& code) const
+{
+    fb::Transaction tx(m_dm.connection(), fb::Transaction::Mode::ReadOnly);
+    const bool used = inUse(tx, code);
+    tx.commit();
+    return used;
+}
+
+GoodsService::DeleteResult GoodsService::remove(const QString& code)
+{
+    fb::Transaction tx(m_dm.connection());
+    if (inUse(tx, code))
+        return DeleteResult::InUse;
+    fb::exec(tx, QStringLiteral("DELETE FROM ZLSPINFO WHERE SPCODE=:c"), {{QStringLiteral("c"), code}});
+    tx.commit();
+    return DeleteResult::Deleted;
+}
+
+GoodsService::BatchDeleteResult GoodsService::removeMany(const QStringList& codes)
+{
+    BatchDeleteResult result;
+    for (const QString& code : codes) {
+        try {
+            if (remove(code) == DeleteResult::InUse)
+                result.inUse << code;
+            else
+                result.deleted << code;
+        } catch (const fb::DbError& e) {
+            result.error = e.message();
+            break;
+        }
+    }
+    return result;
+}
+
+void GoodsService::setForCodes(BatchField field, const QVariant& value, const QStringList& codes)
+{
+    QString column;
+    QVariant v = value;
+    switch (field) {
+    case BatchField::State:
+        column = QStringLiteral("SPSTATE");
+        v = value.toBool();
+        break;
+    case BatchField::Hi:
+        column = QStringLiteral("SPHI");
+        v = QVariant::fromValue(fb::toDecimal(value).rounded(m_dm.settings().countPlaces()));
+        break;
+    case BatchField::Low:
+        column = QStringLiteral("SPLOW");
+        v = QVariant::fromValue(fb::toDecimal(value).rounded(m_dm.settings().countPlaces()));
+        break;
+    case BatchField::Class:
+        column = QStringLiteral("CLASSID");
+        v = value.toInt();
+        break;
+    }
+    fb::Transaction tx(m_dm.connection());
+    fb::Query q(tx, QStringLiteral("UPDATE ZLSPINFO SET %1=:v WHERE SPCODE=:c").arg(column));
+    for (const QString& code : codes) {
+        q.bind(QStringLiteral("v"), v).bind(QStringLiteral("c"), code);
+        q.execute();
+    }
+    tx.commit();
+}
+
+void GoodsService::generateImCodes(const std::vector<std::pair<QString, QString>>& codeAndName)
+{
+    fb::Transaction tx(m_dm.connection());
+    fb::Query q(tx, QStringLiteral("UPDATE ZLSPINFO SET IMCODE=:p1 WHERE SPCODE=:p2"));
+    for (const auto& [code, name] : codeAndName) {
+        q.bind(QStringLiteral("p1"), PinYinInitials(name).trimmed()).bind(QStringLiteral("p2"), code);
+        q.execute();
+    }
+    tx.commit();
+}
+
+GoodsImportResult GoodsService::importSheet(const SheetData& sheet, const GoodsImportMapping& m, int classId,
+                                            bool state, const QString& operMan)
+{
+    GoodsImportResult result;
+    const Settings& s = m_dm.settings();
+    const QString now = nowText();
+    auto cell = [&](int row, int column) { return column < 0 ? QString() : sheet.cell(row, column); };
+    auto text = [&](int row, int column) {
+        const QString v = cell(row, column);
+        return v.isEmpty() ? QVariant() : QVariant(v);
+    };
+    // A number column: 0 when not mapped or empty; text that is no number refuses the import.
+    auto number = [&](int row, int column, int places, const QString& caption) -> std::optional<Decimal> {
+        const QString v = cell(row, column).trimmed();
+        if (v.isEmpty())
+            return Decimal();
+        const std::optional<Decimal> d = Decimal::parse(v);
+        if (!d) {
+            result.kind = MessageKind::Error;
+            result.message = str("导入商品资料失败：") +
+                             QStringLiteral("第%1行的%2“%3”不是数值。").arg(row + 2).arg(caption, v);
+            return std::nullopt;
+        }
+        return d->rounded(places);
+    };
+
+    try {
+        fb::Transaction tx(m_dm.connection());
+        fb::Query q(
+            tx, QStringLiteral("insert into zlspinfo(spcode, spname, sppinpai, spcolor, spkg, spsn,classid, "
+                               "spdw, spinprice, spoutprice, spnote, inputdate, lastdate, operman, "
+                               "spstate,splow, sphi, imcode)values(:p1,:p2,:p3,:p4,:p5,:p6,:p7,:p8,:p9,:p10,"
+                               ":p11,:p12,:p13,:p14,:p15,:p16,:p17,:p18)"));
+        for (int r = 0; r < int(sheet.rows.size()); ++r) {
+            const QString code = cell(r, m.code).trimmed();
+            const QString name = cell(r, m.name).trimmed();
+            if (code.isEmpty()) {
+                result.kind = MessageKind::Tip;
+                result.message = str("编码列有空值，不能导入，请打开EXCEL文件填写好编码列的内容。");
+                return result; // the transaction rolls back
+            }
+            if (name.isEmpty()) {
+                result.kind = MessageKind::Warning;
+                result.message = str("EXCEL文件中的商品名称字段为空，不能导入。请填好EXCEL列。");
+                return result;
+            }
+            const auto inPrice = number(r, m.inPrice, s.pricePlaces(), str("成本单价"));
+            const auto outPrice = number(r, m.outPrice, s.pricePlaces(), str("送货单价"));
+            const auto low = number(r, m.low, s.countPlaces(), str("库存下限"));
+            const auto hi = number(r, m.hi, s.countPlaces(), str("库存上限"));
+            if (!inPrice || !outPrice || !low || !hi)
+                return result;
+            q.bind(QStringLiteral("p1"), code)
+                .bind(QStringLiteral("p2"), name)
+                .bind(QStringLiteral("p3"), text(r, m.pinPai))
+                .bind(QStringLiteral("p4"), text(r, m.color))
+                .bind(QStringLiteral("p5"), text(r, m.kg))
+                .bind(QStringLiteral("p6"), text(r, m.sn))
+                .bind(QStringLiteral("p7"), classId)
+                .bind(QStringLiteral("p8"), text(r, m.dw))
+                .bind(QStringLiteral("p9"), QVariant::fromValue(*inPrice))
+                .bind(QStringLiteral("p10"), QVariant::fromValue(*outPrice))
+                .bind(QStringLiteral("p11"), text(r, m.note))
+                .bind(QStringLiteral("p12"), now)
+                .bind(QStringLiteral("p13"), now)
+                .bind(QStringLiteral("p14"), operMan)
+                .bind(QStringLiteral("p15"), state)
+                .bind(QStringLiteral("p16"), QVariant::fromValue(*low))
+                .bind(QStringLiteral("p17"), QVariant::fromValue(*hi))
+                .bind(QStringLiteral("p18"), PinYinInitials(name));
+            q.execute();
+        }
+        tx.commit();
+    } catch (const fb::DbError& e) {
+        result.kind = MessageKind::Error;
+        result.message = str("导入商品资料失败：") + e.message();
+        return result;
+    }
+    result.ok = true;
+    result.inserted = int(sheet.rows.size());
+    result.kind = MessageKind::Notice;
+    result.message = str("本次导入操作已完成。");
+    return result;
+}
+
+} // namespace hemu::core
