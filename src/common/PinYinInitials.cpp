@@ -74,6 +74,33 @@ QByteArray toGbk(char32_t cp)
     return QByteArray(out, n);
 }
 
+/// The 3755 common characters (GB2312 level 1, 0xB0A1 to 0xD7F9) are ordered by their usual
+/// pinyin reading, so the first code of each initial gives it directly; for characters with
+/// several readings this picks the usual one (长 C, 厦 X, 曾 Z) where the transliterator
+/// may not. Returns 0 outside that block.
+char commonInitial(unsigned char lead, unsigned char second)
+{
+    struct Start
+    {
+        unsigned short code;
+        char initial;
+    };
+    static constexpr Start starts[] = {
+        {0xB0A1, 'A'}, {0xB0C5, 'B'}, {0xB2C1, 'C'}, {0xB4EE, 'D'}, {0xB6EA, 'E'}, {0xB7A2, 'F'},
+        {0xB8C1, 'G'}, {0xB9FE, 'H'}, {0xBBF7, 'J'}, {0xBFA6, 'K'}, {0xC0AC, 'L'}, {0xC2E8, 'M'},
+        {0xC4C3, 'N'}, {0xC5B6, 'O'}, {0xC5BE, 'P'}, {0xC6DA, 'Q'}, {0xC8BB, 'R'}, {0xC8F6, 'S'},
+        {0xCBFA, 'T'}, {0xCDDA, 'W'}, {0xCEF4, 'X'}, {0xD1B9, 'Y'}, {0xD4D1, 'Z'},
+    };
+    const unsigned code = unsigned(lead) << 8 | second;
+    if (code < 0xB0A1 || code > 0xD7F9 || second < 0xA1 || second > 0xFE)
+        return 0;
+    char initial = 0;
+    for (const Start& s : starts)
+        if (code >= s.code)
+            initial = s.initial;
+    return initial;
+}
+
 /// Upper-case first letter of the pinyin reading of a Chinese character, or '?' without one.
 QChar initialOf(char32_t cp)
 {
@@ -162,7 +189,10 @@ QString codeOf(char32_t cp)
             out += second < 0xA1 ? QStringLiteral("?") : numberedSymbol(second);
             break;
         default:
-            out += initialOf(cp);
+            if (const char c = commonInitial(lead, second))
+                out += QLatin1Char(c);
+            else
+                out += initialOf(cp);
         }
     }
     return out;

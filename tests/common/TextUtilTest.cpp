@@ -32,6 +32,9 @@ TEST(PinYinInitials, Examples)
         {"办公用品", "BGYP"},
         {"销售送货单", "XSSHD"},
         {"A4纸", "A4Z"},
+        {"长沙厦门曾氏", "CSXMZS"}, // several readings: the usual one
+        {"鑫淼犇", "XMB"},          // characters outside the common block
+        {"〇", "L"},
         {"abc-12 x", "ABC12X"},    // single-byte signs dropped, letters upper-cased
         {"ＡＢｃ１２", "ABc12"},   // full-width: half-width, case kept
         {"（＋）", ""},            // other full-width signs dropped
