@@ -1,0 +1,106 @@
+#pragma once
+
+#include <memory>
+#include <vector>
+
+#include <QDate>
+#include <QString>
+
+#include "core/app/Reply.h"
+
+namespace hemu::fb {
+class Connection;
+}
+
+namespace hemu::core {
+
+/// One account set as the catalogue lists it. The password never leaves the service.
+struct AccountSetRow
+{
+    qint64 id = 0;
+    QString name; // DBNAME as stored
+    QDate date;   // DBDATE
+    QString note; // DBNOTE
+};
+
+/// The account-set window's catalogue: its own connection to MUTILDB.FDB (locally in the
+/// single-user edition, on the server found through the directory service otherwise) and
+/// the rules for creating, deleting and re-passwording account sets.
+///
+/// Account-set passwords are stored as Argon2id hashes; the default password of a new
+/// account set comes from Settings::defaultPassword().
+class AccountSetService
+{
+public:
+    /// Inputs of the new-account-set dialog, for Reply::field.
+    enum Field
+    {
+        NoField = 0,
+        NameField = 1
+    };
+
+    explicit AccountSetService(int dbType);
+    ~AccountSetService();
+    AccountSetService(const AccountSetService&) = delete;
+    AccountSetService& operator=(const AccountSetService&) = delete;
+
+    int dbType() const { return m_dbType; }
+    /// Whether this edition offers creating, deleting and re-passwording (single-user only).
+    bool canEdit() const { return m_dbType == 326; }
+
+    /// Connects the catalogue for the edition, reading [Servercfg] of SysSet.ini for the
+    /// server editions. Throws fb::DbError whose text is what the window shows:
+    /// "连接到账套管理文件失败。"/"连接到远程服务器失败。" + the engine's text, the network
+    /// layer's own text when the directory service fails, "没有该软件连接类型" for an
+    /// unknown edition.
+    void connect();
+    bool isConnected() const;
+    void disconnect();
+
+    /// The server's data folder (929/912), empty in the single-user edition.
+    const QString& serverDir() const { return m_serverDir; }
+    /// The cloud access key as stored in SysSet.ini (912).
+    const QString& cloudKey() const { return m_cloudKey; }
+
+    /// The catalogue rows in the database's order (the cloud edition: the key's own rows).
+    /// Throws fb::DbError.
+    std::vector<AccountSetRow> list();
+
+    /// Whether the chosen row may be opened: "当前没有账套信息，不能进入系统。" (error) when
+    /// the list is empty, "请选择一个账套。" (warning) when the name is blank.
+    static Reply checkOpen(bool haveRows, const QString& name);
+
+    /// Creates an account set from the template and records it with the default password.
+    /// Tip "建立账套成功。" on success, else the warning (NameField) or error to show.
+    /// A row that cannot be written leaves no file behind.
+    Reply create(const QString& name, const QString& note);
+
+    /// The checks before asking about a deletion (no rows, no name, file missing).
+    static Reply checkDelete(bool haveRows, const QString& name);
+    /// Deletes the account-set file and its catalogue row when the typed password matches.
+    /// None on success (the window shows nothing), else the message.
+    Reply remove(const AccountSetRow& row, const QString& typedPassword);
+
+    /// The checks before asking for the passwords (no rows, no name, file missing).
+    static Reply checkChangePassword(bool haveRows, const QString& name);
+    /// Replaces the account-set password after the old one is verified; tip on success.
+    Reply changePassword(const AccountSetRow& row, const QString& oldPassword, const QString& newPassword,
+                         const QString& newPassword2);
+
+    /// The account-set file of a catalogue name; empty when the name cannot be a file name
+    /// inside the data folder (so nothing outside it is ever copied over or deleted).
+    static QString accountSetFile(const QString& name);
+
+private:
+    void connectLocal();
+    void connectNet();
+    void connectCloud();
+    QString storedPassword(qint64 id);
+
+    int m_dbType;
+    std::unique_ptr<fb::Connection> m_connection;
+    QString m_serverDir;
+    QString m_cloudKey;
+};
+
+} // namespace hemu::core
