@@ -46,9 +46,11 @@ QString createLocalAccountSet(const QString& name, const QString& note)
         return QStringLiteral("该名称为系统内置账套，不能使用这个名称，请重新输入。");
     const QString target = AppPaths::accountSetFile(trimmed);
     // The template's own name is refused like any existing file, whatever its letter case.
-    if (QFile::exists(target) || trimmed.compare(QLatin1String("DOZUVI"), Qt::CaseInsensitive) == 0 ||
-        trimmed.contains(QLatin1Char('/')) || trimmed.contains(QLatin1Char('\\')))
+    if (QFile::exists(target) || trimmed.compare(QLatin1String("DOZUVI"), Qt::CaseInsensitive) == 0)
         return QStringLiteral("该账套文件已存在，请重新输入。");
+    // A name that is no plain file name (a path, "..") would reach outside the data folder.
+    if (!AppPaths::isSafeFileName(trimmed))
+        return QStringLiteral("建立账套失败。");
     if (!schema::copyTemplate(AppPaths::templateDb(), target))
         return QStringLiteral("建立账套失败。");
     try {
