@@ -1,0 +1,20 @@
+#include "ui/main/WindowRegistry.h"
+
+namespace hemu::ui {
+
+// Each area registers its windows in a function of its own; add one declaration and one
+// call per area.
+void registerAdminWindows();
+void registerBackupWindows();
+
+void registerAllWindows()
+{
+    static bool done = false;
+    if (done)
+        return;
+    done = true;
+    registerAdminWindows();
+    registerBackupWindows();
+}
+
+} // namespace hemu::ui
