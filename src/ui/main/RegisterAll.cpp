@@ -6,6 +6,7 @@ namespace hemu::ui {
 // call per area.
 void registerAdminWindows();
 void registerBackupWindows();
+void registerAppWindows();
 
 void registerAllWindows()
 {
@@ -15,6 +16,7 @@ void registerAllWindows()
     done = true;
     registerAdminWindows();
     registerBackupWindows();
+    registerAppWindows();
 }
 
 } // namespace hemu::ui
