@@ -2,6 +2,7 @@
 
 #include "core/framework/ClassTree.h"
 #include "data/fb/ResultSet.h"
+#include "data/fb/Transaction.h"
 #include "support/ScriptedMessenger.h"
 #include "support/TestAccountSet.h"
 

@@ -4,6 +4,7 @@
 #include "core/framework/ListQuery.h"
 #include "core/masterdata/GoodsQueries.h"
 #include "core/masterdata/GoodsService.h"
+#include "data/fb/DbError.h"
 #include "data/fb/ResultSet.h"
 #include "data/fb/Transaction.h"
 #include "support/ScriptedMessenger.h"
