@@ -5,17 +5,9 @@
 #include "core/printing/BillType.h"
 #include "core/printing/ReportTemplate.h"
 
-namespace hemu {
+namespace hemu::printing {
 
 namespace {
-
-using printing::BandType;
-using printing::HAlign;
-using printing::ItemKind;
-using printing::ReportBand;
-using printing::ReportItem;
-using printing::ReportTemplate;
-using printing::VAlign;
 
 QString u(const char* s)
 {
@@ -488,11 +480,11 @@ ReportTemplate barcodeLabel()
     name.kind = ItemKind::Text;
     name.name = QStringLiteral("spName");
     det.items.push_back(name);
-    ReportItem spec =
-        text(u("规格：[%1]").arg(d("SpKg")), 0, 4.6, w, 3.6, 6.5, false, HAlign::Center);
+    ReportItem spec = text(u("规格：[%1]").arg(d("SpKg")), 0, 4.6, w, 3.6, 6.5, false, HAlign::Center);
     spec.name = QStringLiteral("spKg");
     det.items.push_back(spec);
-    ReportItem price = text(u("售价：￥[%1]/[%2]").arg(d("SpOutPrice"), d("SpDW")), 0, 8.2, w, 4.2, 8, true, HAlign::Center);
+    ReportItem price =
+        text(u("售价：￥[%1]/[%2]").arg(d("SpOutPrice"), d("SpDW")), 0, 8.2, w, 4.2, 8, true, HAlign::Center);
     price.format = QStringLiteral("price");
     price.name = QStringLiteral("spOutPrice");
     det.items.push_back(price);
@@ -654,8 +646,6 @@ std::vector<DefaultReport> defaultReports()
     return out;
 }
 
-namespace printing {
-
 ReportTemplate defaultTemplate(int type, int orderNo)
 {
     int n = 0;
@@ -665,6 +655,4 @@ ReportTemplate defaultTemplate(int type, int orderNo)
     return {};
 }
 
-} // namespace printing
-
-} // namespace hemu
+} // namespace hemu::printing

@@ -6,10 +6,8 @@
 #include <QString>
 
 namespace hemu::printing {
-struct ReportTemplate;
-}
 
-namespace hemu {
+struct ReportTemplate;
 
 /// One template row of table Reports as a new account set receives it.
 struct DefaultReport
@@ -26,10 +24,8 @@ struct DefaultReport
 /// 40×30 mm barcode label). Each renders against the columns its callers bind.
 std::vector<DefaultReport> defaultReports();
 
-namespace printing {
 /// The default template of a kind with the given order number (1 = the first), for tests
 /// and previews; an empty template when there is none.
 ReportTemplate defaultTemplate(int type, int orderNo = 1);
-} // namespace printing
 
-} // namespace hemu
+} // namespace hemu::printing
