@@ -1,3 +1,7 @@
+#include "ui/admin/SqlToolDialog.h"
+#include "ui/admin/SysSetDialog.h"
+#include "ui/admin/UserManager.h"
+#include "ui/main/MainWindow.h"
 #include "ui/main/WindowRegistry.h"
 
 namespace hemu::ui {
@@ -5,6 +9,20 @@ namespace hemu::ui {
 void registerAdminWindows();
 
 /// The windows of system administration: operators and rights, settings, the SQL tool.
-void registerAdminWindows() {}
+void registerAdminWindows()
+{
+    WindowRegistry::registerPage(QStringLiteral("mmOperMan"), [] { return new UserManager; });
+    WindowRegistry::registerAction(QStringLiteral("mmSysSet"), [](QWidget* parent) {
+        SysSetDialog dialog(parent);
+        dialog.exec();
+        // A changed company name shows in the title at once.
+        if (MainWindow* frame = MainWindow::instance())
+            frame->updateTitle();
+    });
+    WindowRegistry::registerAction(QStringLiteral("mmSQL"), [](QWidget* parent) {
+        SqlToolDialog dialog(parent);
+        dialog.exec();
+    });
+}
 
 } // namespace hemu::ui
