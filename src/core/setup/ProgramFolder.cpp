@@ -7,10 +7,7 @@
 
 #include "common/AppPaths.h"
 #include "common/Settings.h"
-#if __has_include("core/printing/DefaultTemplates.h")
 #include "core/printing/DefaultTemplates.h"
-#define HEMU_HAVE_DEFAULT_REPORTS 1
-#endif
 #include "data/Schema.h"
 #include "data/fb/Connection.h"
 #include "data/fb/ResultSet.h"
@@ -21,7 +18,6 @@ namespace hemu::setup {
 void buildTemplate(const QString& path)
 {
     schema::createAccountSet(path);
-#ifdef HEMU_HAVE_DEFAULT_REPORTS
     fb::Connection connection;
     fb::ConnectParams params;
     params.database = path;
@@ -40,7 +36,6 @@ void buildTemplate(const QString& path)
     }
     tx.commit();
     connection.close();
-#endif
 }
 
 void initProgramFolder()
