@@ -19,6 +19,8 @@ fi
 echo "== build and test (warnings are errors)"
 cmake -S . -B build-ci -G Ninja -DCMAKE_BUILD_TYPE=Debug -DHEMU_WERROR=ON >/dev/null
 ninja -C build-ci -j"$jobs"
+scripts/servers.sh start build-ci
+trap 'scripts/servers.sh stop' EXIT
 ctest --test-dir build-ci --output-on-failure -j"$jobs" --timeout 300
 
 echo "== build and test under ASan + UBSan"

@@ -9,6 +9,7 @@
 #include <QFile>
 #include <QStringList>
 
+#include "Backup.h"
 #include "common/AppPaths.h"
 #include "core/setup/AccountSets.h"
 #include "core/setup/DemoData.h"
@@ -37,7 +38,10 @@ int usage()
         "  init                      建立程序目录 (SysSet.ini, data/DOZUVI.FDB, data/MUTILDB.FDB)\n"
         "  list                      列出账套\n"
         "  create NAME [NOTE]        从模板建立新账套\n"
-        "  demo [NAME]               建立带示范数据的账套 (默认名称 demo)"));
+        "  demo [NAME]               建立带示范数据的账套 (默认名称 demo)\n"
+        "  backup NAME FILE          备份账套到 FILE (.fbz；FILE 为目录时自动命名)\n"
+        "  restore FILE NAME         用备份文件恢复账套 (原账套保留在 Backup 目录)\n"
+        "  verify FILE               检查备份文件是否为可用的账套"));
     return 2;
 }
 
@@ -112,10 +116,10 @@ int main(int argc, char* argv[])
     if (args.isEmpty())
         return usage();
     const std::map<QString, std::function<int(const QStringList&)>> commands = {
-        {QStringLiteral("init"), cmdInit},
-        {QStringLiteral("list"), cmdList},
-        {QStringLiteral("create"), cmdCreate},
-        {QStringLiteral("demo"), cmdDemo},
+        {QStringLiteral("init"), cmdInit},     {QStringLiteral("list"), cmdList},
+        {QStringLiteral("create"), cmdCreate}, {QStringLiteral("demo"), cmdDemo},
+        {QStringLiteral("backup"), cmdBackup}, {QStringLiteral("restore"), cmdRestore},
+        {QStringLiteral("verify"), cmdVerify},
     };
     const auto it = commands.find(args[0]);
     if (it == commands.end())
