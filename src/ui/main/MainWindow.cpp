@@ -12,6 +12,7 @@
 #include <QMenuBar>
 #include <QProcess>
 #include <QStatusBar>
+#include <QThread>
 #include <QTimer>
 #include <QUrl>
 
@@ -70,6 +71,14 @@ QString majorMinor()
 }
 
 const int kPanelWidths[6] = {200, 220, 220, 220, 230, 100};
+
+/// Ends the program's event loop. Outside a running loop (tests) there is nothing to end,
+/// and asking Qt to quit then would make every later dialog return at once.
+void quitEventLoop()
+{
+    if (QThread::currentThread()->loopLevel() > 0)
+        QCoreApplication::exit(0);
+}
 
 } // namespace
 
@@ -296,7 +305,7 @@ void MainWindow::endProgram()
     if (Dm::hasCurrent())
         Dm::current().disconnect();
     close();
-    QCoreApplication::exit(0);
+    quitEventLoop();
 }
 
 void MainWindow::restart()
@@ -310,7 +319,7 @@ void MainWindow::restart()
         beforeRestart()();
     if (processStarter())
         processStarter()(QCoreApplication::applicationFilePath(), QCoreApplication::arguments().mid(1));
-    QCoreApplication::exit(0);
+    quitEventLoop();
 }
 
 void MainWindow::closeEvent(QCloseEvent* event)

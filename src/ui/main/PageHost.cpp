@@ -40,6 +40,12 @@ PageHost::PageHost(QWidget* parent) : QWidget(parent)
     m_tabs->hide();
 }
 
+PageHost::~PageHost()
+{
+    // The pages die after the strip; their last signals find nothing to update.
+    m_tearingDown = true;
+}
+
 void PageHost::setHomePage(QWidget* home)
 {
     m_home = home;
@@ -95,6 +101,8 @@ void PageHost::addPage(QWidget* page)
     const int index = m_tabs->addTab(page->windowTitle().trimmed());
     m_tabs->setTabData(index, QVariant::fromValue<QObject*>(page));
     connect(page, &QObject::destroyed, this, [this](QObject* gone) {
+        if (m_tearingDown)
+            return;
         for (int i = m_tabs->count() - 1; i >= 0; --i)
             if (m_tabs->tabData(i).value<QObject*>() == gone) {
                 const QSignalBlocker b(m_tabs);

@@ -21,6 +21,7 @@ class PageHost final : public QWidget
 
 public:
     explicit PageHost(QWidget* parent = nullptr);
+    ~PageHost() override;
 
     /// Adds the home page as the first tab.
     void setHomePage(QWidget* home);
@@ -63,6 +64,7 @@ private:
     QStackedWidget* m_stack = nullptr;
     QPointer<QWidget> m_home;
     bool m_delivering = false;
+    bool m_tearingDown = false;
 };
 
 } // namespace hemu::ui
