@@ -1,0 +1,62 @@
+#include "core/bills/BillCheck.h"
+
+#include "common/Messenger.h"
+#include "core/bills/BillDocument.h"
+#include "core/bills/BillGrid.h"
+#include "core/bills/BillKind.h"
+#include "data/Dm.h"
+
+namespace hemu::bills {
+
+std::optional<BillFault> checkBill(const BillKind& kind, const BillHeader& header, const BillGrid& grid)
+{
+    if (header.code.trimmed().isEmpty())
+        return BillFault{BillField::Code, QStringLiteral("单据编号不能为空。")};
+    if (header.billMan.trimmed().isEmpty())
+        return BillFault{BillField::Employee, QStringLiteral("请选择经手人。")};
+    if (header.cusCode.trimmed().isEmpty())
+        return BillFault{BillField::Party, kind.customerParty ? QStringLiteral("请选择客户。")
+                                                              : QStringLiteral("请选择供应商。")};
+    if (header.ckName.trimmed().isEmpty())
+        return BillFault{BillField::Warehouse, QStringLiteral("请选择仓库")};
+
+    const LayoutColumns& c = grid.columns();
+    QList<int> needed{LayoutColumns::kName, LayoutColumns::kPrice, LayoutColumns::kQty};
+    if (c.hasDiscount())
+        needed << c.jk << c.jkPrice;
+    needed << c.money;
+    const BillFault incomplete{BillField::Lines,
+                               QStringLiteral("表格中的商品资料填写不完整。如：数量、单价等商品信息")};
+    bool any = false;
+    for (int r = 0; r < grid.rowCount(); ++r) {
+        if (!grid.hasCode(r))
+            continue;
+        any = true;
+        for (int col : needed) {
+            if (grid.cell(r, col).trimmed().isEmpty())
+                return incomplete;
+        }
+    }
+    if (!any)
+        return incomplete;
+    return std::nullopt;
+}
+
+bool confirmStock(Dm& dm, const BillKind& kind, const QString& ckName, const BillGrid& grid)
+{
+    if (!kind.asksStock || !dm.settings().iStockTip)
+        return true;
+    const QString what = kind.isOrder ? QStringLiteral("订货数量") : QStringLiteral("出库数量");
+    for (int r = 0; r < grid.rowCount(); ++r) {
+        if (!grid.hasCode(r) || grid.cell(r, LayoutColumns::kQty).trimmed().isEmpty())
+            continue;
+        if (!dm.checkStock(grid.code(r), ckName.trimmed(), grid.number(r, LayoutColumns::kQty)))
+            continue;
+        if (!AskYesNo(QStringLiteral("商品【%1】的当前%2大于该商品的库存数量，是否继续保存该单据？")
+                          .arg(grid.code(r), what)))
+            return false;
+    }
+    return true;
+}
+
+} // namespace hemu::bills

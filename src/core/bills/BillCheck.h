@@ -1,0 +1,42 @@
+#pragma once
+
+#include <optional>
+
+#include <QString>
+
+namespace hemu {
+class Dm;
+}
+
+namespace hemu::bills {
+
+struct BillKind;
+struct BillHeader;
+class BillGrid;
+
+/// Where a bill fails validation, so the window can put the focus there.
+enum class BillField
+{
+    Code,
+    Employee,
+    Party,
+    Warehouse,
+    Lines
+};
+
+struct BillFault
+{
+    BillField field;
+    QString message;
+};
+
+/// Validates a bill before saving and returns the first fault: empty code, handler, party,
+/// warehouse, then the first row with goods that lacks a needed cell, or no row with goods.
+std::optional<BillFault> checkBill(const BillKind& kind, const BillHeader& header, const BillGrid& grid);
+
+/// The stock question of saving: for every row with goods and a quantity whose stock in the
+/// warehouse is short, asks whether to save anyway. False when the user answers 否. Asks
+/// nothing for kinds that do not ask it.
+bool confirmStock(Dm& dm, const BillKind& kind, const QString& ckName, const BillGrid& grid);
+
+} // namespace hemu::bills

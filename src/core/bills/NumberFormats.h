@@ -1,0 +1,26 @@
+#pragma once
+
+#include <QString>
+
+#include "common/Decimal.h"
+
+namespace hemu {
+struct Settings;
+}
+
+namespace hemu::bills {
+
+/// The three display formats of section FloatSet: every number in a bill grid is text in one of them.
+struct NumberFormats
+{
+    QString price = QStringLiteral("0.00");
+    QString count = QStringLiteral("0.00");
+    QString money = QStringLiteral("0.00");
+
+    static NumberFormats fromSettings(const Settings& settings);
+    QString priceText(Decimal v) const;
+    QString countText(Decimal v) const;
+    QString moneyText(Decimal v) const;
+};
+
+} // namespace hemu::bills

@@ -1,0 +1,22 @@
+#pragma once
+
+#include "common/Decimal.h"
+
+namespace hemu::bills {
+
+/// Quantity and moving-average cost of one warehouse and goods (a STOCKINFO row).
+struct StockState
+{
+    Decimal qty;
+    Decimal price;
+};
+
+/// The stock update rule for one line with quantity q, line price p and line amount m.
+/// The new quantity is Q + q coming in, Q − q going out; stock may turn negative. When the
+/// kind keeps the average cost: from exactly 0 in stock the new price is p; otherwise, when
+/// the new quantity is not 0, (Q × P ± m) ÷ N rounded half away from zero to four places
+/// (computed exactly, without rounding Q × P first); when it is 0 the price stays.
+/// Un-auditing applies the same rule in the opposite direction.
+StockState applyStockRule(StockState before, Decimal q, Decimal p, Decimal m, bool goodsIn, bool keepsCost);
+
+} // namespace hemu::bills
