@@ -1,0 +1,247 @@
+#include "core/masterdata/EmployeeService.h"
+
+#include "common/AppPaths.h"
+#include "common/PinYinInitials.h"
+#include "common/TextUtil.h"
+#include "data/Dm.h"
+#include "data/fb/DbError.h"
+#include "data/fb/Query.h"
+#include "data/fb/ResultSet.h"
+#include "data/fb/Transaction.h"
+
+namespace hemu::core {
+namespace {
+
+QVariant orNull(const QString& text)
+{
+    return text.isEmpty() ? QVariant() : QVariant(text);
+}
+
+QVariant dateOrNull(const QDate& d)
+{
+    return d.isValid() ? QVariant(d) : QVariant();
+}
+
+fb::Params employeeParams(const Employee& e, const QString& operMan)
+{
+    return {{QStringLiteral("CLASSID"), e.classId},
+            {QStringLiteral("EMPNAME"), e.name.trimmed()},
+            {QStringLiteral("EMPSEX"), e.sex},
+            {QStringLiteral("EMPPHONE"), e.phone},
+            {QStringLiteral("EMPADDR"), e.addr},
+            {QStringLiteral("EMPINDATE"), dateOrNull(e.inDate)},
+            {QStringLiteral("EMPSTATE"), e.state.value_or(true)},
+            {QStringLiteral("EMPNOTE"), e.note},
+            {QStringLiteral("OPERMAN"), operMan},
+            {QStringLiteral("LASTDATE"), nowText()},
+            {QStringLiteral("IMCODE"), e.imCode.trimmed()}};
+}
+
+} // namespace
+
+QStringList EmployeeImportMapping::captions()
+{
+    return {QStringLiteral("工号"),     QStringLiteral("姓名"),     QStringLiteral("姓别"),
+            QStringLiteral("联系电话"), QStringLiteral("联系地址"), QStringLiteral("入职日期"),
+            QStringLiteral("备注")};
+}
+
+int* EmployeeImportMapping::slot(int comboIndex)
+{
+    int* targets[] = {&code, &name, &sex, &phone, &addr, &date, &note};
+    return comboIndex < 0 || comboIndex >= int(std::size(targets)) ? nullptr : targets[comboIndex];
+}
+
+EmployeeImportMapping EmployeeImportMapping::byHeaders(const SheetData& sheet)
+{
+    EmployeeImportMapping m;
+    const QStringList names = captions();
+    for (int i = 0; i < names.size(); ++i)
+        *m.slot(i) = sheet.columnIndex(names[i]);
+    if (m.sex < 0)
+        m.sex = sheet.columnIndex(QStringLiteral("性别"));
+    return m;
+}
+
+EmployeeService::EmployeeService(Dm& dm) : m_dm(dm) {}
+
+std::optional<FieldFault> EmployeeService::check(const Employee& e, bool isNew, bool autoCode) const
+{
+    if (e.code.trimmed().isEmpty())
+        return FieldFault{QStringLiteral("edtCode"), QStringLiteral("工号不能为空。")};
+    if (e.name.trimmed().isEmpty())
+        return FieldFault{QStringLiteral("edtName"), QStringLiteral("姓名不能为空。")};
+    if (e.sex.trimmed().isEmpty())
+        return FieldFault{QStringLiteral("cbbSex"), QStringLiteral("请选择性别。")};
+    if (e.classId <= 0)
+        return FieldFault{QStringLiteral("edtClass"), QStringLiteral("请选择所属分类。")};
+    if (!e.state)
+        return FieldFault{QStringLiteral("cbbState"), QStringLiteral("请选择职员状态。")};
+    if (isNew && !autoCode && m_dm.haveValue(QStringLiteral("ZlEmployee"), QStringLiteral("EmpCode"), e.code))
+        return FieldFault{QStringLiteral("edtCode"), QStringLiteral("系统已存在相同的工号。")};
+    return std::nullopt;
+}
+
+QString EmployeeService::insert(Employee e, bool autoCode, const QString& operMan)
+{
+    const QString now = nowText();
+    QString previous;
+    for (int attempt = 0;; ++attempt) {
+        const QString code = autoCode ? nextAutoCode(m_dm, QStringLiteral("ZlEmployee"),
+                                                     QStringLiteral("EmpCode"), QStringLiteral("E"), previous)
+                                      : e.code.trimmed();
+        try {
+            fb::Transaction tx(m_dm.connection());
+            fb::Params params = employeeParams(e, operMan);
+            params.push_back({QStringLiteral("EMPCODE"), code});
+            params.push_back({QStringLiteral("INPUTDATE"), now});
+            fb::exec(tx,
+                     QStringLiteral(
+                         "INSERT INTO ZLEMPLOYEE (CLASSID, EMPCODE, EMPNAME, EMPSEX, EMPPHONE, EMPADDR, "
+                         "EMPINDATE, EMPSTATE, EMPNOTE, OPERMAN, LASTDATE, IMCODE, INPUTDATE) VALUES "
+                         "(:CLASSID, :EMPCODE, :EMPNAME, :EMPSEX, :EMPPHONE, :EMPADDR, :EMPINDATE, "
+                         ":EMPSTATE, :EMPNOTE, :OPERMAN, :LASTDATE, :IMCODE, :INPUTDATE)"),
+                     params);
+            tx.commit();
+            return code;
+        } catch (const fb::DbError& err) {
+            if (!autoCode || !err.isUniqueViolation() || attempt + 1 >= kAutoCodeAttempts)
+                throw;
+            previous = code;
+        }
+    }
+}
+
+void EmployeeService::update(const QString& oldCode, const Employee& e, const QString& operMan)
+{
+    fb::Transaction tx(m_dm.connection());
+    fb::Params params = employeeParams(e, operMan);
+    params.push_back({QStringLiteral("EMPCODE"), e.code.trimmed()});
+    params.push_back({QStringLiteral("OLDCODE"), oldCode});
+    fb::exec(tx,
+             QStringLiteral("UPDATE ZLEMPLOYEE SET CLASSID=:CLASSID, EMPCODE=:EMPCODE, EMPNAME=:EMPNAME, "
+                            "EMPSEX=:EMPSEX, EMPPHONE=:EMPPHONE, EMPADDR=:EMPADDR, EMPINDATE=:EMPINDATE, "
+                            "EMPSTATE=:EMPSTATE, EMPNOTE=:EMPNOTE, OPERMAN=:OPERMAN, LASTDATE=:LASTDATE, "
+                            "IMCODE=:IMCODE WHERE EMPCODE=:OLDCODE"),
+             params);
+    tx.commit();
+}
+
+std::optional<Employee> EmployeeService::find(const QString& code) const
+{
+    const fb::ResultSet rs =
+        fb::select(m_dm.connection(), QStringLiteral("SELECT * FROM ZLEMPLOYEE WHERE EMPCODE=:c"),
+                   {{QStringLiteral("c"), code}});
+    if (rs.isEmpty())
+        return std::nullopt;
+    auto text = [&](const char* column) { return rs.value(0, QString::fromLatin1(column)).toString(); };
+    Employee e;
+    e.code = text("EMPCODE");
+    e.name = text("EMPNAME");
+    e.sex = text("EMPSEX");
+    e.phone = text("EMPPHONE");
+    e.addr = text("EMPADDR");
+    e.note = text("EMPNOTE");
+    e.imCode = text("IMCODE");
+    e.inDate = rs.value(0, QStringLiteral("EMPINDATE")).toDate();
+    e.classId = rs.value(0, QStringLiteral("CLASSID")).toInt();
+    e.state = rs.value(0, QStringLiteral("EMPSTATE")).toBool();
+    return e;
+}
+
+void EmployeeService::remove(const QString& code)
+{
+    fb::Transaction tx(m_dm.connection());
+    fb::exec(tx, QStringLiteral("DELETE FROM ZLEMPLOYEE WHERE EMPCODE=:sCode"),
+             {{QStringLiteral("sCode"), code}});
+    tx.commit();
+}
+
+void EmployeeService::generateImCodes(const std::vector<std::pair<QString, QString>>& codeAndName)
+{
+    fb::Transaction tx(m_dm.connection());
+    fb::Query q(tx, QStringLiteral("update zlemployee set imcode=:p1 where empcode=:p2"));
+    for (const auto& [code, name] : codeAndName) {
+        q.bind(QStringLiteral("p1"), PinYinInitials(name).trimmed()).bind(QStringLiteral("p2"), code);
+        q.execute();
+    }
+    tx.commit();
+}
+
+bool EmployeeService::setDefaultEmp(const QString& name)
+{
+    const QString v = name.trimmed();
+    if (!Settings::save(AppPaths::sysSetIni(), QStringLiteral("SysSet"), QStringLiteral("DefaultEmp"), v))
+        return false;
+    m_dm.settings().DefaultEmp = v;
+    return true;
+}
+
+ImportOutcome EmployeeService::importSheet(const SheetData& sheet, const EmployeeImportMapping& m,
+                                           int classId, bool state, const QString& operMan)
+{
+    ImportOutcome result;
+    const QString now = nowText();
+    const QDate today = QDate::currentDate();
+    auto cell = [&](int row, int column) { return column < 0 ? QString() : sheet.cell(row, column); };
+    auto text = [&](int row, int column) { return orNull(cell(row, column)); };
+
+    std::vector<QDate> dates(sheet.rows.size());
+    // Every row is checked before anything is written, so a fault in the last row stops it all.
+    for (int r = 0; r < int(sheet.rows.size()); ++r) {
+        if (cell(r, m.code).trimmed().isEmpty()) {
+            result.kind = MessageKind::Tip;
+            result.message = QStringLiteral("编码列有空值，不能导入，请打开EXCEL文件填写好编码列的内容。");
+            return result;
+        }
+        if (cell(r, m.name).trimmed().isEmpty()) {
+            result.kind = MessageKind::Warning;
+            result.message = QStringLiteral("EXCEL文件中的姓名字段为空，不能导入。请填好EXCEL列。");
+            return result;
+        }
+        const QString d = cell(r, m.date).trimmed();
+        dates[size_t(r)] = d.isEmpty() ? today : sheetDate(d);
+        if (!dates[size_t(r)].isValid()) {
+            result.kind = MessageKind::Error;
+            result.message = QStringLiteral("导入职员资料失败：") +
+                             QStringLiteral("第%1行的入职日期“%2”不是日期。").arg(r + 2).arg(d);
+            return result;
+        }
+    }
+    try {
+        fb::Transaction tx(m_dm.connection());
+        fb::Query q(tx,
+                    QStringLiteral("insert into zlemployee(empcode, empname, empsex, empphone, empaddr, "
+                                   "empindate, empnote, empstate, operman, inputdate, lastdate, classid, "
+                                   "imcode)values(:p1,:p2,:p3,:p4,:p5,:p6,:p7,:p8,:p9,:p10,:p11,:p12,:p13)"));
+        for (int r = 0; r < int(sheet.rows.size()); ++r) {
+            const QString name = cell(r, m.name).trimmed();
+            q.bind(QStringLiteral("p1"), cell(r, m.code).trimmed())
+                .bind(QStringLiteral("p2"), name)
+                .bind(QStringLiteral("p3"), orNull(cell(r, m.sex).trimmed()))
+                .bind(QStringLiteral("p4"), text(r, m.phone))
+                .bind(QStringLiteral("p5"), text(r, m.addr))
+                .bind(QStringLiteral("p6"), dates[size_t(r)])
+                .bind(QStringLiteral("p7"), text(r, m.note))
+                .bind(QStringLiteral("p8"), state)
+                .bind(QStringLiteral("p9"), operMan)
+                .bind(QStringLiteral("p10"), now)
+                .bind(QStringLiteral("p11"), now)
+                .bind(QStringLiteral("p12"), classId)
+                .bind(QStringLiteral("p13"), PinYinInitials(name).trimmed());
+            q.execute();
+        }
+        tx.commit();
+    } catch (const fb::DbError& e) {
+        result.kind = MessageKind::Error;
+        result.message = QStringLiteral("导入职员资料失败：") + e.message();
+        return result;
+    }
+    result.ok = true;
+    result.inserted = int(sheet.rows.size());
+    result.kind = MessageKind::Notice;
+    result.message = QStringLiteral("本次导入操作已完成。");
+    return result;
+}
+
+} // namespace hemu::core

@@ -1,0 +1,301 @@
+#include "core/masterdata/PartnerService.h"
+
+#include <stdexcept>
+
+#include "common/PinYinInitials.h"
+#include "common/TextUtil.h"
+#include "data/Dm.h"
+#include "data/fb/DbError.h"
+#include "data/fb/Query.h"
+#include "data/fb/ResultSet.h"
+#include "data/fb/Transaction.h"
+
+namespace hemu::core {
+namespace {
+
+// Tables whose CUSCODE names a partner, in the order the in-use test walks them.
+const char* const kUseTables[] = {"BUSBILL", "RKBILL", "DBILL", "INITMONEY", "YSYFMONEY", "SKFKBILL"};
+// Tables whose CUSCODE follows a code change, ZLCUSTOM itself last.
+const char* const kRenameTables[] = {"BUSBILL",   "RKBILL",   "DBILL",      "INITMONEY",
+                                     "YSYFMONEY", "SKFKBILL", "CUSTOMPRICE"};
+
+bool inUse(fb::Transaction& tx, const QString& code)
+{
+    for (const char* table : kUseTables) {
+        if (fb::scalar(tx,
+                       QStringLiteral("SELECT FIRST 1 CUSCODE FROM %1 WHERE CUSCODE=:sCode")
+                           .arg(QString::fromLatin1(table)),
+                       {{QStringLiteral("sCode"), code}})
+                .isValid())
+            return true;
+    }
+    return false;
+}
+
+QVariant orNull(const QString& text)
+{
+    return text.isEmpty() ? QVariant() : QVariant(text);
+}
+
+fb::Params partnerParams(const Partner& p, const QString& operMan)
+{
+    return {{QStringLiteral("CUSNAME"), p.name.trimmed()},
+            {QStringLiteral("CUSMAN"), p.man},
+            {QStringLiteral("CUSPHONE"), p.phone},
+            {QStringLiteral("CUSADDR"), p.addr},
+            {QStringLiteral("CUSFAX"), p.fax},
+            {QStringLiteral("CUSEMAIL"), p.email},
+            {QStringLiteral("CLASSID"), p.classId},
+            {QStringLiteral("CUSURL"), p.url},
+            {QStringLiteral("CUSBANK"), p.bank},
+            {QStringLiteral("CUSACCNO"), p.accNo},
+            {QStringLiteral("CUSTAXNO"), p.taxNo},
+            {QStringLiteral("CUSNOTE"), p.note},
+            {QStringLiteral("CUSSTATE"), p.state.value_or(true)},
+            {QStringLiteral("LASTDATE"), nowText()},
+            {QStringLiteral("OPERMAN"), operMan},
+            {QStringLiteral("IMCODE"), p.imCode.trimmed()}};
+}
+
+} // namespace
+
+QStringList PartnerImportMapping::captions()
+{
+    return {QStringLiteral("客户编码"), QStringLiteral("客户名称"), QStringLiteral("联系人"),
+            QStringLiteral("联系电话"), QStringLiteral("联系地址"), QStringLiteral("电子邮箱"),
+            QStringLiteral("传真"),     QStringLiteral("网址"),     QStringLiteral("开户行"),
+            QStringLiteral("税号"),     QStringLiteral("帐号"),     QStringLiteral("备注")};
+}
+
+int* PartnerImportMapping::slot(int comboIndex)
+{
+    int* targets[] = {&code, &name, &man, &phone, &addr, &email, &fax, &url, &bank, &tax, &bankNo, &note};
+    return comboIndex < 0 || comboIndex >= int(std::size(targets)) ? nullptr : targets[comboIndex];
+}
+
+PartnerImportMapping PartnerImportMapping::byHeaders(const SheetData& sheet)
+{
+    PartnerImportMapping m;
+    const QStringList names = captions();
+    for (int i = 0; i < names.size(); ++i)
+        *m.slot(i) = sheet.columnIndex(names[i]);
+    return m;
+}
+
+PartnerService::PartnerService(Dm& dm) : m_dm(dm) {}
+
+std::optional<FieldFault> PartnerService::check(const Partner& p, bool isNew, bool autoCode) const
+{
+    if (p.code.trimmed().isEmpty())
+        return FieldFault{QStringLiteral("edtCode"), QStringLiteral("编码不能为空。")};
+    if (p.name.trimmed().isEmpty())
+        return FieldFault{QStringLiteral("edtName"), QStringLiteral("名称不能为空。")};
+    if (!p.state)
+        return FieldFault{QStringLiteral("cbbState"), QStringLiteral("使用状态不能为空。")};
+    if (p.classId <= 0)
+        return FieldFault{QStringLiteral("edtClass"), QStringLiteral("所属分类不能为空。")};
+    // An automatic code is taken again when saving, so the one shown may already be gone.
+    if (isNew && !autoCode && m_dm.haveValue(QStringLiteral("ZlCustom"), QStringLiteral("CusCode"), p.code))
+        return FieldFault{QStringLiteral("edtCode"), QStringLiteral("系统已存在相同的编码，请重新录入。")};
+    return std::nullopt;
+}
+
+QString PartnerService::insert(Partner p, bool autoCode, const QString& operMan)
+{
+    const QString now = nowText();
+    QString previous;
+    for (int attempt = 0;; ++attempt) {
+        const QString code = autoCode ? nextAutoCode(m_dm, QStringLiteral("ZlCustom"),
+                                                     QStringLiteral("CusCode"), QStringLiteral("K"), previous)
+                                      : p.code.trimmed();
+        try {
+            fb::Transaction tx(m_dm.connection());
+            fb::Params params = partnerParams(p, operMan);
+            params.push_back({QStringLiteral("CUSCODE"), code});
+            params.push_back({QStringLiteral("INPUTDATE"), now});
+            params.push_back({QStringLiteral("MONEY0"), QVariant::fromValue(Decimal())});
+            fb::exec(
+                tx,
+                QStringLiteral(
+                    "INSERT INTO ZLCUSTOM (CUSCODE, CUSNAME, CUSMAN, CUSPHONE, CUSADDR, CUSFAX, CUSEMAIL, "
+                    "CLASSID, CUSURL, CUSBANK, CUSACCNO, CUSTAXNO, CUSNOTE, CUSSTATE, INPUTDATE, LASTDATE, "
+                    "YSMONEY, YFMONEY, OPERMAN, IMCODE) VALUES (:CUSCODE, :CUSNAME, :CUSMAN, :CUSPHONE, "
+                    ":CUSADDR, :CUSFAX, :CUSEMAIL, :CLASSID, :CUSURL, :CUSBANK, :CUSACCNO, :CUSTAXNO, "
+                    ":CUSNOTE, :CUSSTATE, :INPUTDATE, :LASTDATE, :MONEY0, :MONEY0, :OPERMAN, :IMCODE)"),
+                params);
+            tx.commit();
+            return code;
+        } catch (const fb::DbError& e) {
+            if (!autoCode || !e.isUniqueViolation() || attempt + 1 >= kAutoCodeAttempts)
+                throw;
+            previous = code;
+        }
+    }
+}
+
+void PartnerService::update(const Partner& p, const QString& operMan)
+{
+    fb::Transaction tx(m_dm.connection());
+    fb::Params params = partnerParams(p, operMan);
+    params.push_back({QStringLiteral("CUSCODE"), p.code});
+    fb::exec(tx,
+             QStringLiteral("UPDATE ZLCUSTOM SET CUSNAME=:CUSNAME, CUSMAN=:CUSMAN, CUSPHONE=:CUSPHONE, "
+                            "CUSADDR=:CUSADDR, CUSFAX=:CUSFAX, CUSEMAIL=:CUSEMAIL, CLASSID=:CLASSID, "
+                            "CUSURL=:CUSURL, CUSBANK=:CUSBANK, CUSACCNO=:CUSACCNO, CUSTAXNO=:CUSTAXNO, "
+                            "CUSNOTE=:CUSNOTE, CUSSTATE=:CUSSTATE, LASTDATE=:LASTDATE, OPERMAN=:OPERMAN, "
+                            "IMCODE=:IMCODE WHERE CUSCODE=:CUSCODE"),
+             params);
+    tx.commit();
+}
+
+std::optional<Partner> PartnerService::find(const QString& code) const
+{
+    const fb::ResultSet rs =
+        fb::select(m_dm.connection(), QStringLiteral("SELECT * FROM ZLCUSTOM WHERE CUSCODE=:c"),
+                   {{QStringLiteral("c"), code}});
+    if (rs.isEmpty())
+        return std::nullopt;
+    auto text = [&](const char* column) { return rs.value(0, QString::fromLatin1(column)).toString(); };
+    Partner p;
+    p.code = text("CUSCODE");
+    p.name = text("CUSNAME");
+    p.man = text("CUSMAN");
+    p.phone = text("CUSPHONE");
+    p.fax = text("CUSFAX");
+    p.email = text("CUSEMAIL");
+    p.addr = text("CUSADDR");
+    p.url = text("CUSURL");
+    p.bank = text("CUSBANK");
+    p.accNo = text("CUSACCNO");
+    p.taxNo = text("CUSTAXNO");
+    p.note = text("CUSNOTE");
+    p.imCode = text("IMCODE");
+    p.classId = rs.value(0, QStringLiteral("CLASSID")).toInt();
+    p.state = rs.value(0, QStringLiteral("CUSSTATE")).toBool();
+    p.ysMoney = fb::toDecimal(rs.value(0, QStringLiteral("YSMONEY")));
+    p.yfMoney = fb::toDecimal(rs.value(0, QStringLiteral("YFMONEY")));
+    return p;
+}
+
+RenameResult PartnerService::renameCode(const QString& oldCode, const QString& newCode)
+{
+    const QString to = newCode.trimmed();
+    if (to.isEmpty())
+        return RenameResult::Blank;
+    fb::Transaction tx(m_dm.connection());
+    if (fb::scalar(tx, QStringLiteral("SELECT CUSCODE FROM ZLCUSTOM WHERE CUSCODE=:c"),
+                   {{QStringLiteral("c"), to}})
+            .isValid())
+        return RenameResult::Exists;
+    const fb::Params p{{QStringLiteral("sNew"), to}, {QStringLiteral("sOld"), oldCode}};
+    for (const char* table : kRenameTables)
+        fb::exec(
+            tx,
+            QStringLiteral("UPDATE %1 SET CUSCODE=:sNew WHERE CUSCODE=:sOld").arg(QString::fromLatin1(table)),
+            p);
+    if (fb::exec(tx, QStringLiteral("UPDATE ZLCUSTOM SET CUSCODE=:sNew WHERE CUSCODE=:sOld"), p) == 0)
+        return RenameResult::NotFound; // rolled back with the transaction
+    tx.commit();
+    return RenameResult::Renamed;
+}
+
+bool PartnerService::isInUse(const QString& code) const
+{
+    fb::Transaction tx(m_dm.connection(), fb::Transaction::Mode::ReadOnly);
+    const bool used = inUse(tx, code);
+    tx.commit();
+    return used;
+}
+
+PartnerService::DeleteResult PartnerService::remove(const QString& code)
+{
+    fb::Transaction tx(m_dm.connection());
+    if (inUse(tx, code))
+        return DeleteResult::InUse;
+    fb::exec(tx, QStringLiteral("DELETE FROM CUSTOMPRICE WHERE CUSCODE=:sCode"),
+             {{QStringLiteral("sCode"), code}});
+    fb::exec(tx, QStringLiteral("DELETE FROM ZLCUSTOM WHERE CUSCODE=:sCode"),
+             {{QStringLiteral("sCode"), code}});
+    tx.commit();
+    return DeleteResult::Deleted;
+}
+
+void PartnerService::generateImCodes(const std::vector<std::pair<QString, QString>>& codeAndName)
+{
+    fb::Transaction tx(m_dm.connection());
+    fb::Query q(tx, QStringLiteral("UPDATE ZLCUSTOM SET IMCODE=:p1 WHERE CUSCODE=:p2"));
+    for (const auto& [code, name] : codeAndName) {
+        q.bind(QStringLiteral("p1"), PinYinInitials(name).trimmed()).bind(QStringLiteral("p2"), code);
+        q.execute();
+    }
+    tx.commit();
+}
+
+ImportOutcome PartnerService::importSheet(const SheetData& sheet, const PartnerImportMapping& m, int classId,
+                                          bool state, const QString& operMan)
+{
+    ImportOutcome result;
+    const QString now = nowText();
+    auto cell = [&](int row, int column) { return column < 0 ? QString() : sheet.cell(row, column); };
+    auto text = [&](int row, int column) { return orNull(cell(row, column)); };
+
+    // Every row is checked before anything is written, so a fault in the last row stops it all.
+    for (int r = 0; r < int(sheet.rows.size()); ++r) {
+        if (cell(r, m.code).trimmed().isEmpty()) {
+            result.kind = MessageKind::Tip;
+            result.message = QStringLiteral("编码列有空值，不能导入，请打开EXCEL文件填写好编码列的内容。");
+            return result;
+        }
+        if (cell(r, m.name).trimmed().isEmpty()) {
+            result.kind = MessageKind::Warning;
+            result.message =
+                QStringLiteral("EXCEL文件中的客户名称列为空，不能导入。请填好EXCEL的客户名称列。");
+            return result;
+        }
+    }
+    try {
+        fb::Transaction tx(m_dm.connection());
+        fb::Query q(
+            tx, QStringLiteral("insert into zlcustom(cuscode, cusname, cusaddr, cusphone, cusemail,cusurl, "
+                               "cusfax, cusnote, cusbank, cusaccno, custaxno, cusstate, inputdate, "
+                               "lastdate,operman, ysmoney, yfmoney, classid, cusman, imcode)values(:p1,:p2,"
+                               ":p3,:p4,:p5,:p6,:p7,:p8,:p9,:p10,:p11,:p12,:p13,:p14,:p15,:p16,:p17,:p18,"
+                               ":p19,:p20)"));
+        for (int r = 0; r < int(sheet.rows.size()); ++r) {
+            const QString name = cell(r, m.name).trimmed();
+            q.bind(QStringLiteral("p1"), cell(r, m.code).trimmed())
+                .bind(QStringLiteral("p2"), name)
+                .bind(QStringLiteral("p3"), text(r, m.addr))
+                .bind(QStringLiteral("p4"), text(r, m.phone))
+                .bind(QStringLiteral("p5"), text(r, m.email))
+                .bind(QStringLiteral("p6"), text(r, m.url))
+                .bind(QStringLiteral("p7"), text(r, m.fax))
+                .bind(QStringLiteral("p8"), text(r, m.note))
+                .bind(QStringLiteral("p9"), text(r, m.bank))
+                .bind(QStringLiteral("p10"), text(r, m.bankNo))
+                .bind(QStringLiteral("p11"), text(r, m.tax))
+                .bind(QStringLiteral("p12"), state)
+                .bind(QStringLiteral("p13"), now)
+                .bind(QStringLiteral("p14"), now)
+                .bind(QStringLiteral("p15"), operMan)
+                .bind(QStringLiteral("p16"), QVariant::fromValue(Decimal()))
+                .bind(QStringLiteral("p17"), QVariant::fromValue(Decimal()))
+                .bind(QStringLiteral("p18"), classId)
+                .bind(QStringLiteral("p19"), text(r, m.man))
+                .bind(QStringLiteral("p20"), PinYinInitials(name).trimmed());
+            q.execute();
+        }
+        tx.commit();
+    } catch (const fb::DbError& e) {
+        result.kind = MessageKind::Error;
+        result.message = QStringLiteral("导客户资料失败：") + e.message();
+        return result;
+    }
+    result.ok = true;
+    result.inserted = int(sheet.rows.size());
+    result.kind = MessageKind::Notice;
+    result.message = QStringLiteral("本次导入操作已完成。");
+    return result;
+}
+
+} // namespace hemu::core

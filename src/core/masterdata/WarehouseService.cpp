@@ -1,0 +1,163 @@
+#include "core/masterdata/WarehouseService.h"
+
+#include "common/AppPaths.h"
+#include "common/TextUtil.h"
+#include "data/Dm.h"
+#include "data/fb/Query.h"
+#include "data/fb/Transaction.h"
+
+namespace hemu::core {
+namespace {
+
+struct Use
+{
+    const char* table;
+    const char* column;
+};
+
+// Where a warehouse name is used, in the order the in-use test walks them.
+// The source side of a transfer counts as well: deleting it would leave the transfer naming
+// a warehouse that no longer exists.
+const Use kUses[] = {{"BUSBILL", "CKNAME"}, {"LRBILL", "CKNAME"},   {"RKBILL", "CKNAME"},
+                     {"DBILL", "CKNAME"},   {"PDBILL", "CKNAME"},   {"DBBILL", "INCK"},
+                     {"DBBILL", "OUTCK"},   {"STOCKINFO", "CKNAME"}};
+// Where a rename reaches, ZLCKINFO itself last.
+const Use kRenames[] = {{"BUSBILL", "CKNAME"}, {"RKBILL", "CKNAME"},   {"LRBILL", "CKNAME"},
+                        {"PDBILL", "CKNAME"},  {"DBILL", "CKNAME"},    {"DBBILL", "INCK"},
+                        {"DBBILL", "OUTCK"},   {"STOCKINFO", "CKNAME"}};
+
+bool inUse(fb::Transaction& tx, const QString& name)
+{
+    for (const Use& u : kUses) {
+        if (fb::scalar(tx,
+                       QStringLiteral("SELECT FIRST 1 %2 FROM %1 WHERE %2=:sName")
+                           .arg(QString::fromLatin1(u.table), QString::fromLatin1(u.column)),
+                       {{QStringLiteral("sName"), name}})
+                .isValid())
+            return true;
+    }
+    return false;
+}
+
+fb::Params warehouseParams(const Warehouse& w, const QString& operMan)
+{
+    return {{QStringLiteral("CKNAME"), w.name.trimmed()}, {QStringLiteral("ADDR"), w.addr},
+            {QStringLiteral("CKMAN"), w.man.trimmed()},   {QStringLiteral("CKPHONE"), w.phone},
+            {QStringLiteral("CKNOTE"), w.note},           {QStringLiteral("CKSTATE"), w.state.value_or(true)},
+            {QStringLiteral("OPERMAN"), operMan},         {QStringLiteral("LASTDATE"), nowText()}};
+}
+
+} // namespace
+
+WarehouseService::WarehouseService(Dm& dm) : m_dm(dm) {}
+
+fb::ResultSet WarehouseService::list() const
+{
+    return fb::select(m_dm.connection(), QStringLiteral("SELECT * FROM ZLCKINFO WHERE 1=1"));
+}
+
+std::optional<FieldFault> WarehouseService::check(const Warehouse& w, bool isNew) const
+{
+    if (w.name.trimmed().isEmpty())
+        return FieldFault{QStringLiteral("edtCode"), QStringLiteral("仓库名称不能为空。")};
+    if (w.man.trimmed().isEmpty())
+        return FieldFault{QStringLiteral("edtMan"), QStringLiteral("仓管员不能为空。")};
+    if (!w.state)
+        return FieldFault{QStringLiteral("cbbState"), QStringLiteral("请选择使用状态。")};
+    if (isNew && m_dm.haveValue(QStringLiteral("zlckinfo"), QStringLiteral("ckname"), w.name))
+        return FieldFault{QStringLiteral("edtCode"), QStringLiteral("已存在该仓库名称，请重新输入一个。")};
+    return std::nullopt;
+}
+
+void WarehouseService::insert(const Warehouse& w, const QString& operMan)
+{
+    fb::Transaction tx(m_dm.connection());
+    fb::Params params = warehouseParams(w, operMan);
+    params.push_back({QStringLiteral("INPUTDATE"), nowText()});
+    fb::exec(tx,
+             QStringLiteral(
+                 "INSERT INTO ZLCKINFO (CKNAME, ADDR, CKMAN, CKPHONE, CKNOTE, CKSTATE, OPERMAN, LASTDATE, "
+                 "INPUTDATE) VALUES (:CKNAME, :ADDR, :CKMAN, :CKPHONE, :CKNOTE, :CKSTATE, :OPERMAN, "
+                 ":LASTDATE, :INPUTDATE)"),
+             params);
+    tx.commit();
+}
+
+void WarehouseService::update(const Warehouse& w, const QString& operMan)
+{
+    fb::Transaction tx(m_dm.connection());
+    fb::exec(tx,
+             QStringLiteral("UPDATE ZLCKINFO SET ADDR=:ADDR, CKMAN=:CKMAN, CKPHONE=:CKPHONE, CKNOTE=:CKNOTE, "
+                            "CKSTATE=:CKSTATE, OPERMAN=:OPERMAN, LASTDATE=:LASTDATE WHERE CKNAME=:CKNAME"),
+             warehouseParams(w, operMan));
+    tx.commit();
+}
+
+std::optional<Warehouse> WarehouseService::find(const QString& name) const
+{
+    const fb::ResultSet rs =
+        fb::select(m_dm.connection(), QStringLiteral("SELECT * FROM ZLCKINFO WHERE CKNAME=:n"),
+                   {{QStringLiteral("n"), name}});
+    if (rs.isEmpty())
+        return std::nullopt;
+    Warehouse w;
+    w.name = rs.value(0, QStringLiteral("CKNAME")).toString();
+    w.addr = rs.value(0, QStringLiteral("ADDR")).toString();
+    w.man = rs.value(0, QStringLiteral("CKMAN")).toString();
+    w.phone = rs.value(0, QStringLiteral("CKPHONE")).toString();
+    w.note = rs.value(0, QStringLiteral("CKNOTE")).toString();
+    w.state = rs.value(0, QStringLiteral("CKSTATE")).toBool();
+    return w;
+}
+
+bool WarehouseService::isInUse(const QString& name) const
+{
+    fb::Transaction tx(m_dm.connection(), fb::Transaction::Mode::ReadOnly);
+    const bool used = inUse(tx, name);
+    tx.commit();
+    return used;
+}
+
+WarehouseService::DeleteResult WarehouseService::remove(const QString& name)
+{
+    fb::Transaction tx(m_dm.connection());
+    if (inUse(tx, name))
+        return DeleteResult::InUse;
+    fb::exec(tx, QStringLiteral("DELETE FROM ZLCKINFO WHERE CKNAME=:sName"),
+             {{QStringLiteral("sName"), name}});
+    tx.commit();
+    return DeleteResult::Deleted;
+}
+
+RenameResult WarehouseService::renameName(const QString& oldName, const QString& newName)
+{
+    const QString to = newName.trimmed();
+    if (to.isEmpty())
+        return RenameResult::Blank;
+    fb::Transaction tx(m_dm.connection());
+    if (fb::scalar(tx, QStringLiteral("Select CKNAME FROM ZlCkInfo WHERE CKNAME=:n"),
+                   {{QStringLiteral("n"), to}})
+            .isValid())
+        return RenameResult::Exists;
+    const fb::Params p{{QStringLiteral("sNew"), to}, {QStringLiteral("sOld"), oldName}};
+    for (const Use& u : kRenames)
+        fb::exec(tx,
+                 QStringLiteral("UPDATE %1 SET %2=:sNew WHERE %2=:sOld")
+                     .arg(QString::fromLatin1(u.table), QString::fromLatin1(u.column)),
+                 p);
+    if (fb::exec(tx, QStringLiteral("UPDATE ZLCKINFO SET CKNAME=:sNew WHERE CKNAME=:sOld"), p) == 0)
+        return RenameResult::NotFound;
+    tx.commit();
+    return RenameResult::Renamed;
+}
+
+bool WarehouseService::setDefaultCk(const QString& name)
+{
+    const QString v = name.trimmed();
+    if (!Settings::save(AppPaths::sysSetIni(), QStringLiteral("SysSet"), QStringLiteral("DefaultCk"), v))
+        return false;
+    m_dm.settings().DefaultCK = v;
+    return true;
+}
+
+} // namespace hemu::core
