@@ -1,0 +1,1000 @@
+#include "ui/printing/ReportDesignerDialog.h"
+
+#include <cmath>
+
+#include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDialogButtonBox>
+#include <QDoubleSpinBox>
+#include <QDragEnterEvent>
+#include <QFile>
+#include <QFontComboBox>
+#include <QFormLayout>
+#include <QGraphicsRectItem>
+#include <QGraphicsScene>
+#include <QGraphicsSimpleTextItem>
+#include <QGraphicsView>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMimeData>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QSpinBox>
+#include <QSplitter>
+#include <QToolBar>
+#include <QToolButton>
+#include <QTreeWidget>
+#include <QUndoCommand>
+#include <QUndoStack>
+#include <QVBoxLayout>
+
+#include "common/Messenger.h"
+#include "core/printing/Barcode.h"
+#include "core/printing/ReportEngine.h"
+#include "ui/framework/FileDialogs.h"
+#include "ui/printing/DesignerItem.h"
+#include "ui/printing/ReportPreviewDialog.h"
+
+namespace hemu::ui {
+
+using printing::BandType;
+using printing::ItemKind;
+using printing::ReportItem;
+using printing::ReportTemplate;
+
+namespace {
+
+constexpr double kStrip = 18; // scene units of a band's caption strip
+constexpr double kBandGap = 6;
+const char* const kMime = "application/x-hemu-report-field";
+
+double snap(double mm)
+{
+    return std::round(mm * 2.0) / 2.0;
+}
+
+/// An undo step holding the template before and after a change.
+class SnapshotCommand final : public QUndoCommand
+{
+public:
+    SnapshotCommand(std::function<void(const ReportTemplate&)> set, ReportTemplate before,
+                    ReportTemplate after, const QString& text)
+        : QUndoCommand(text), m_set(std::move(set)), m_before(std::move(before)), m_after(std::move(after))
+    {}
+    void undo() override { m_set(m_before); }
+    void redo() override
+    {
+        // The change is already in place when the command is pushed.
+        if (m_first) {
+            m_first = false;
+            return;
+        }
+        m_set(m_after);
+    }
+
+private:
+    std::function<void(const ReportTemplate&)> m_set;
+    ReportTemplate m_before;
+    ReportTemplate m_after;
+    bool m_first = true;
+};
+
+/// The field list: dragging an entry carries its expression.
+class FieldTree final : public QTreeWidget
+{
+public:
+    using QTreeWidget::QTreeWidget;
+
+protected:
+    QMimeData* mimeData(const QList<QTreeWidgetItem*>& items) const override
+    {
+        if (items.isEmpty() || items[0]->data(0, Qt::UserRole).toString().isEmpty())
+            return nullptr;
+        auto* m = new QMimeData;
+        m->setData(QLatin1String(kMime), items[0]->data(0, Qt::UserRole).toString().toUtf8());
+        m->setText(items[0]->data(0, Qt::UserRole).toString());
+        return m;
+    }
+};
+
+QDoubleSpinBox* mmSpin(QWidget* parent, double max = 2000)
+{
+    auto* s = new QDoubleSpinBox(parent);
+    s->setRange(0, max);
+    s->setDecimals(1);
+    s->setSingleStep(0.5);
+    s->setSuffix(QStringLiteral(" mm"));
+    return s;
+}
+
+} // namespace
+
+ReportDesignerDialog::ReportDesignerDialog(ReportTemplate tpl, const printing::ReportData* boundData,
+                                           QWidget* parent)
+    : QDialog(parent), m_tpl(std::move(tpl))
+{
+    if (boundData)
+        m_data = *boundData;
+    setObjectName(QStringLiteral("frmReportDesigner"));
+    setWindowTitle(QStringLiteral("报表设计 - %1").arg(m_tpl.name));
+    setWindowFlag(Qt::WindowMaximizeButtonHint, true);
+    resize(1280, 820);
+    const ReportTemplate original = m_tpl;
+
+    m_undo = new QUndoStack(this);
+    m_scene = new QGraphicsScene(this);
+    m_scene->setBackgroundBrush(QColor(0xd0, 0xd0, 0xd0));
+    m_view = new QGraphicsView(m_scene, this);
+    m_view->setObjectName(QStringLiteral("designView"));
+    m_view->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    m_view->setAcceptDrops(true);
+    m_view->viewport()->setAcceptDrops(true);
+    m_view->viewport()->installEventFilter(this);
+    m_view->installEventFilter(this);
+    m_view->setRenderHint(QPainter::Antialiasing, true);
+    connect(m_scene, &QGraphicsScene::selectionChanged, this, [this] { onSceneSelection(); });
+
+    m_fields = new FieldTree(this);
+    m_fields->setObjectName(QStringLiteral("tvFields"));
+    m_fields->setHeaderLabel(QStringLiteral("数据字段与变量（拖到报表上）"));
+    m_fields->setDragEnabled(true);
+    m_fields->setDragDropMode(QAbstractItemView::DragOnly);
+    connect(m_fields, &QTreeWidget::itemDoubleClicked, this, [this](QTreeWidgetItem* item) {
+        const QString expr = item->data(0, Qt::UserRole).toString();
+        if (expr.isEmpty())
+            return;
+        // Into the chosen text object, or as a new object on the chosen band.
+        if (m_selBand >= 0 && m_selItem >= 0) {
+            const ReportItem& it =
+                m_tpl.bands[static_cast<std::size_t>(m_selBand)].items[static_cast<std::size_t>(m_selItem)];
+            if (it.kind == ItemKind::Text || it.kind == ItemKind::PageNumber) {
+                const QString add =
+                    expr.startsWith(QLatin1Char('[')) ? expr : QLatin1Char('[') + expr + QLatin1Char(']');
+                changeSelected([add](ReportItem& r) { r.text += add; }, QStringLiteral("插入字段"));
+                return;
+            }
+        }
+        const BandType band =
+            m_selBand >= 0 ? m_tpl.bands[static_cast<std::size_t>(m_selBand)].type : BandType::Detail;
+        addItem(band, expr.startsWith(QLatin1Char('[')) ? ItemKind::Text : ItemKind::Field, QPointF(2, 0),
+                expr);
+    });
+
+    auto* bar = new QToolBar(this);
+    bar->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    const auto act = [&](const char* name, const char* text, auto slot) {
+        QAction* a = bar->addAction(QString::fromUtf8(text));
+        a->setObjectName(QLatin1String(name));
+        connect(a, &QAction::triggered, this, slot);
+        return a;
+    };
+    act("actSave", "保存并关闭", [this] { accept(); });
+    act("actDiscard", "放弃修改", [this, original] {
+        setTemplate(original);
+        reject();
+    });
+    act("actPreview", "预览", [this] { preview(); });
+    bar->addSeparator();
+    QAction* undoAct = act("actUndo", "撤销", [this] { undo(); });
+    QAction* redoAct = act("actRedo", "重做", [this] { redo(); });
+    undoAct->setShortcut(QKeySequence::Undo);
+    redoAct->setShortcut(QKeySequence::Redo);
+    undoAct->setEnabled(false);
+    redoAct->setEnabled(false);
+    connect(m_undo, &QUndoStack::canUndoChanged, undoAct, &QAction::setEnabled);
+    connect(m_undo, &QUndoStack::canRedoChanged, redoAct, &QAction::setEnabled);
+    bar->addSeparator();
+    const auto insertAt = [this](ItemKind kind, const QString& text) {
+        const BandType band =
+            m_selBand >= 0 ? m_tpl.bands[static_cast<std::size_t>(m_selBand)].type : BandType::Detail;
+        addItem(band, kind, QPointF(2, 0), text);
+    };
+    act("actText", "文本", [insertAt] { insertAt(ItemKind::Text, QStringLiteral("文本")); });
+    act("actField", "数据字段",
+        [insertAt] { insertAt(ItemKind::Field, QStringLiteral("DetailDs.\"SPNAME\"")); });
+    act("actLine", "线条", [insertAt] { insertAt(ItemKind::Line, {}); });
+    act("actRect", "矩形", [insertAt] { insertAt(ItemKind::Rect, {}); });
+    act("actImage", "图片", [this, insertAt] {
+        const QString f = FileDialogs::openFileName(this, QStringLiteral("选择图片"),
+                                                    QStringLiteral("图片 (*.png *.jpg *.jpeg *.bmp)"));
+        if (f.isEmpty())
+            return;
+        QFile file(f);
+        if (!file.open(QIODevice::ReadOnly)) {
+            ShowWarning(QStringLiteral("无法读取图片：") + file.errorString());
+            return;
+        }
+        const QByteArray bytes = file.readAll();
+        insertAt(ItemKind::Image, {});
+        changeSelected([bytes](ReportItem& r) { r.image = bytes; }, QStringLiteral("图片"));
+    });
+    act("actBarcode", "条形码",
+        [insertAt] { insertAt(ItemKind::Barcode, QStringLiteral("DetailDs.\"SPSN\"")); });
+    act("actPageNumber", "页码",
+        [insertAt] { insertAt(ItemKind::PageNumber, QStringLiteral("第[Page]页 共[TotalPages]页")); });
+    act("actDelete", "删除", [this] { removeSelected(); });
+    bar->addSeparator();
+    auto* bandMenu = new QMenu(this);
+    for (int t = 0; t < printing::kBandTypeCount; ++t) {
+        const auto type = static_cast<BandType>(t);
+        QAction* a = bandMenu->addAction(printing::bandTypeCaption(type));
+        a->setObjectName(QStringLiteral("actAddBand_") + printing::bandTypeName(type));
+        connect(a, &QAction::triggered, this, [this, type] { addBand(type); });
+    }
+    connect(bandMenu, &QMenu::aboutToShow, this, [this, bandMenu] {
+        for (QAction* a : bandMenu->actions()) {
+            const auto t = printing::bandTypeFromName(a->objectName().mid(11));
+            a->setEnabled(t && !m_tpl.band(*t));
+        }
+    });
+    auto* bandButton = new QToolButton(this);
+    bandButton->setText(QStringLiteral("添加区域"));
+    bandButton->setObjectName(QStringLiteral("btnAddBand"));
+    bandButton->setMenu(bandMenu);
+    bandButton->setPopupMode(QToolButton::InstantPopup);
+    bar->addWidget(bandButton);
+    act("actRemoveBand", "删除区域", [this] {
+        if (m_selBand < 0) {
+            ShowTip(QStringLiteral("请先点击要删除的区域。"));
+            return;
+        }
+        removeBand(m_tpl.bands[static_cast<std::size_t>(m_selBand)].type);
+    });
+    act("actPageSetup", "页面设置", [this] { pageSetup(); });
+    bar->addSeparator();
+    act("actZoomIn", "放大", [this] { m_view->scale(1.25, 1.25); });
+    act("actZoomOut", "缩小", [this] { m_view->scale(0.8, 0.8); });
+
+    auto* splitter = new QSplitter(this);
+    splitter->addWidget(m_fields);
+    splitter->addWidget(m_view);
+    splitter->addWidget(buildPropertyPanel());
+    splitter->setStretchFactor(1, 1);
+    splitter->setSizes({220, 760, 300});
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(bar);
+    layout->addWidget(splitter, 1);
+
+    fillFieldList();
+    rebuildScene();
+    fillProperties();
+}
+
+ReportDesignerDialog::~ReportDesignerDialog()
+{
+    // Scene items hold references into m_tpl; drop them first.
+    m_scene->clear();
+}
+
+// ---------------------------------------------------------------------------------------------
+// Model changes
+
+void ReportDesignerDialog::apply(const std::function<void(ReportTemplate&)>& change, const QString& what)
+{
+    ReportTemplate before = m_tpl;
+    ReportTemplate after = m_tpl;
+    change(after);
+    if (after == before)
+        return;
+    m_undo->push(
+        new SnapshotCommand([this](const ReportTemplate& t) { setTemplate(t); }, before, after, what));
+    setTemplate(after);
+}
+
+void ReportDesignerDialog::setTemplate(const ReportTemplate& tpl)
+{
+    m_tpl = tpl;
+    if (m_selBand >= static_cast<int>(m_tpl.bands.size()))
+        m_selBand = -1;
+    if (m_selBand < 0 ||
+        m_selItem >= static_cast<int>(m_tpl.bands[static_cast<std::size_t>(m_selBand)].items.size()))
+        m_selItem = -1;
+    if (m_rebuildPending)
+        return;
+    rebuildScene();
+    fillProperties();
+}
+
+void ReportDesignerDialog::scheduleRebuild()
+{
+    m_rebuildPending = true;
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            m_rebuildPending = false;
+            rebuildScene();
+            fillProperties();
+        },
+        Qt::QueuedConnection);
+}
+
+void ReportDesignerDialog::select(BandType band, int item)
+{
+    int b = -1;
+    for (std::size_t i = 0; i < m_tpl.bands.size(); ++i)
+        if (m_tpl.bands[i].type == band)
+            b = static_cast<int>(i);
+    m_selBand = b;
+    m_selItem =
+        b >= 0 && item >= 0 && item < static_cast<int>(m_tpl.bands[static_cast<std::size_t>(b)].items.size())
+            ? item
+            : -1;
+    m_updating = true;
+    m_scene->clearSelection();
+    if (DesignerItem* di = sceneItem(m_selBand, m_selItem))
+        di->setSelected(true);
+    m_updating = false;
+    rebuildScene();
+    fillProperties();
+}
+
+void ReportDesignerDialog::addItem(BandType band, ItemKind kind, const QPointF& posMm, const QString& text)
+{
+    ReportItem it;
+    it.kind = kind;
+    it.text = text;
+    const double defaultHeight = kind == ItemKind::Barcode ? 14 : kind == ItemKind::Line ? 0 : 6;
+    const double defaultWidth = kind == ItemKind::Barcode ? 40 : kind == ItemKind::PageNumber ? 40 : 30;
+    it.rect = QRectF(snap(posMm.x()), snap(posMm.y()), defaultWidth, defaultHeight);
+    if (kind == ItemKind::Field && text.contains(QLatin1String("MONEY"), Qt::CaseInsensitive)) {
+        it.format = QStringLiteral("money");
+        it.align = printing::HAlign::Right;
+    }
+    int itemIndex = -1;
+    apply(
+        [&](ReportTemplate& t) {
+            printing::ReportBand& b = t.ensureBand(band, band == BandType::Detail ? 7 : 10);
+            if (it.rect.bottom() > b.height)
+                it.rect.moveTop(std::max(0.0, b.height - it.rect.height()));
+            b.items.push_back(it);
+            itemIndex = static_cast<int>(b.items.size()) - 1;
+        },
+        QStringLiteral("添加%1").arg(printing::itemKindCaption(kind)));
+    select(band, itemIndex);
+}
+
+void ReportDesignerDialog::removeSelected()
+{
+    if (m_selBand < 0 || m_selItem < 0)
+        return;
+    const int b = m_selBand;
+    const int i = m_selItem;
+    m_selItem = -1;
+    apply(
+        [b, i](ReportTemplate& t) {
+            t.bands[static_cast<std::size_t>(b)].items.erase(
+                t.bands[static_cast<std::size_t>(b)].items.begin() + i);
+        },
+        QStringLiteral("删除对象"));
+}
+
+void ReportDesignerDialog::setItemRect(int band, int item, const QRectF& rectMm, int toBand)
+{
+    if (band < 0 || band >= static_cast<int>(m_tpl.bands.size()) || item < 0 ||
+        item >= static_cast<int>(m_tpl.bands[static_cast<std::size_t>(band)].items.size()))
+        return;
+    if (toBand < 0 || toBand >= static_cast<int>(m_tpl.bands.size()))
+        toBand = band;
+    QRectF r(snap(rectMm.x()), snap(rectMm.y()), snap(rectMm.width()), snap(rectMm.height()));
+    const printing::ReportBand& target = m_tpl.bands[static_cast<std::size_t>(toBand)];
+    const ReportItem& old = m_tpl.bands[static_cast<std::size_t>(band)].items[static_cast<std::size_t>(item)];
+    if (old.kind == ItemKind::Line) {
+        // A line keeps its direction: flat stays flat, upright stays upright.
+        if (old.rect.height() == 0)
+            r.setHeight(0);
+        if (old.rect.width() == 0)
+            r.setWidth(0);
+    }
+    const double width = m_tpl.page.size().width() - m_tpl.page.marginLeft - m_tpl.page.marginRight;
+    r.moveLeft(std::clamp(r.left(), 0.0, std::max(0.0, width - r.width())));
+    r.moveTop(std::clamp(r.top(), 0.0, std::max(0.0, target.height - r.height())));
+    int newIndex = item;
+    apply(
+        [&](ReportTemplate& t) {
+            auto& from = t.bands[static_cast<std::size_t>(band)].items;
+            ReportItem moved = from[static_cast<std::size_t>(item)];
+            moved.rect = r;
+            if (toBand == band) {
+                from[static_cast<std::size_t>(item)] = moved;
+                return;
+            }
+            from.erase(from.begin() + item);
+            auto& to = t.bands[static_cast<std::size_t>(toBand)].items;
+            to.push_back(moved);
+            newIndex = static_cast<int>(to.size()) - 1;
+        },
+        QStringLiteral("移动对象"));
+    m_selBand = toBand;
+    m_selItem = newIndex;
+}
+
+void ReportDesignerDialog::changeSelected(const std::function<void(ReportItem&)>& change, const QString& what)
+{
+    if (m_selBand < 0 || m_selItem < 0)
+        return;
+    const int b = m_selBand;
+    const int i = m_selItem;
+    apply(
+        [&](ReportTemplate& t) {
+            change(t.bands[static_cast<std::size_t>(b)].items[static_cast<std::size_t>(i)]);
+        },
+        what);
+}
+
+void ReportDesignerDialog::addBand(BandType type)
+{
+    if (m_tpl.band(type))
+        return;
+    apply([type](ReportTemplate& t) { t.ensureBand(type, type == BandType::Detail ? 7 : 12); },
+          QStringLiteral("添加区域"));
+    select(type, -1);
+}
+
+void ReportDesignerDialog::removeBand(BandType type)
+{
+    if (!m_tpl.band(type))
+        return;
+    m_selBand = -1;
+    m_selItem = -1;
+    apply([type](ReportTemplate& t) { t.removeBand(type); }, QStringLiteral("删除区域"));
+}
+
+void ReportDesignerDialog::undo()
+{
+    m_undo->undo();
+}
+void ReportDesignerDialog::redo()
+{
+    m_undo->redo();
+}
+bool ReportDesignerDialog::canUndo() const
+{
+    return m_undo->canUndo();
+}
+
+// ---------------------------------------------------------------------------------------------
+// Scene
+
+DesignerItem* ReportDesignerDialog::sceneItem(int band, int item) const
+{
+    if (band < 0 || band >= static_cast<int>(m_bandItems.size()))
+        return nullptr;
+    for (QGraphicsItem* child : m_bandItems[static_cast<std::size_t>(band)]->childItems()) {
+        auto* di = dynamic_cast<DesignerItem*>(child);
+        if (di && di->itemIndex() == item)
+            return di;
+    }
+    return nullptr;
+}
+
+QRectF ReportDesignerDialog::bandArea(int band) const
+{
+    if (band < 0 || band >= static_cast<int>(m_bandItems.size()))
+        return {};
+    return m_bandItems[static_cast<std::size_t>(band)]->sceneBoundingRect();
+}
+
+int ReportDesignerDialog::bandAt(const QPointF& scenePos) const
+{
+    for (std::size_t i = 0; i < m_bandItems.size(); ++i) {
+        const QRectF r = m_bandItems[i]->sceneBoundingRect();
+        // The caption strip above a band belongs to it too.
+        if (scenePos.y() >= r.top() - kStrip && scenePos.y() <= r.bottom() && scenePos.x() >= r.left() - 40 &&
+            scenePos.x() <= r.right() + 40)
+            return static_cast<int>(i);
+    }
+    return -1;
+}
+
+void ReportDesignerDialog::rebuildScene()
+{
+    m_updating = true;
+    m_scene->clear();
+    m_bandItems.clear();
+    const double s = kDesignerScale;
+    const double width = (m_tpl.page.size().width() - m_tpl.page.marginLeft - m_tpl.page.marginRight) * s;
+    double y = 0;
+    for (std::size_t b = 0; b < m_tpl.bands.size(); ++b) {
+        const printing::ReportBand& band = m_tpl.bands[b];
+        const bool chosen = static_cast<int>(b) == m_selBand && m_selItem < 0;
+        auto* strip = m_scene->addRect(QRectF(0, y, width, kStrip), Qt::NoPen,
+                                       chosen ? QColor(0xb8, 0xd4, 0xf0) : QColor(0xe8, 0xe8, 0xe8));
+        strip->setZValue(-1);
+        auto* caption = m_scene->addSimpleText(QStringLiteral("%1（高 %2 mm）")
+                                                   .arg(printing::bandTypeCaption(band.type))
+                                                   .arg(band.height, 0, 'f', 1));
+        caption->setPos(4, y + 2);
+        caption->setZValue(-1);
+        y += kStrip;
+        QPen border(QColor(0x90, 0x90, 0x90));
+        border.setStyle(Qt::DashLine);
+        border.setCosmetic(true);
+        auto* area = m_scene->addRect(QRectF(0, 0, width, std::max(1.0, band.height * s)), border, Qt::white);
+        area->setPos(0, y);
+        area->setZValue(0);
+        m_bandItems.push_back(area);
+        for (std::size_t i = 0; i < band.items.size(); ++i) {
+            auto* di = new DesignerItem(m_tpl, static_cast<int>(b), static_cast<int>(i), area);
+            di->onChanged = [this](DesignerItem* item, const QRectF& sceneRect) {
+                const int from = item->bandIndex();
+                const QRectF fromArea = bandArea(from);
+                int to = bandAt(sceneRect.center());
+                if (to < 0)
+                    to = from;
+                const QRectF toArea = bandArea(to);
+                const QRectF inBand = sceneRect.translated(-toArea.topLeft());
+                (void)fromArea;
+                const double sc = kDesignerScale;
+                const QRectF mm(inBand.x() / sc, inBand.y() / sc, inBand.width() / sc, inBand.height() / sc);
+                // The item under the mouse must outlive this handler: rebuild afterwards.
+                scheduleRebuild();
+                setItemRect(from, item->itemIndex(), mm, to);
+            };
+            if (static_cast<int>(b) == m_selBand && static_cast<int>(i) == m_selItem)
+                di->setSelected(true);
+        }
+        y += band.height * s + kBandGap;
+    }
+    m_scene->setSceneRect(QRectF(-20, -10, width + 40, y + 30));
+    m_updating = false;
+}
+
+void ReportDesignerDialog::onSceneSelection()
+{
+    if (m_updating)
+        return;
+    const auto selected = m_scene->selectedItems();
+    for (QGraphicsItem* g : selected) {
+        if (auto* di = dynamic_cast<DesignerItem*>(g)) {
+            m_selBand = di->bandIndex();
+            m_selItem = di->itemIndex();
+            fillProperties();
+            return;
+        }
+    }
+}
+
+bool ReportDesignerDialog::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_view->viewport()) {
+        switch (event->type()) {
+        case QEvent::MouseButtonPress: {
+            auto* e = static_cast<QMouseEvent*>(event);
+            const QPointF pos = m_view->mapToScene(e->position().toPoint());
+            bool onItem = false;
+            for (QGraphicsItem* g : m_scene->items(pos))
+                if (dynamic_cast<DesignerItem*>(g))
+                    onItem = true;
+            if (!onItem) {
+                const int b = bandAt(pos);
+                if (b >= 0) {
+                    select(m_tpl.bands[static_cast<std::size_t>(b)].type, -1);
+                    return true;
+                }
+            }
+            break;
+        }
+        case QEvent::DragEnter:
+        case QEvent::DragMove: {
+            auto* e = static_cast<QDragMoveEvent*>(event);
+            if (e->mimeData()->hasFormat(QLatin1String(kMime))) {
+                e->acceptProposedAction();
+                return true;
+            }
+            break;
+        }
+        case QEvent::Drop: {
+            auto* e = static_cast<QDropEvent*>(event);
+            if (!e->mimeData()->hasFormat(QLatin1String(kMime)))
+                break;
+            const QString expr = QString::fromUtf8(e->mimeData()->data(QLatin1String(kMime)));
+            const QPointF pos = m_view->mapToScene(e->position().toPoint());
+            const int b = bandAt(pos);
+            if (b < 0)
+                return true;
+            const QPointF inBand = (pos - bandArea(b).topLeft()) / kDesignerScale;
+            addItem(m_tpl.bands[static_cast<std::size_t>(b)].type,
+                    expr.startsWith(QLatin1Char('[')) ? ItemKind::Text : ItemKind::Field, inBand, expr);
+            e->acceptProposedAction();
+            return true;
+        }
+        default:
+            break;
+        }
+    } else if (watched == m_view && event->type() == QEvent::KeyPress) {
+        auto* e = static_cast<QKeyEvent*>(event);
+        if (e->key() == Qt::Key_Delete) {
+            removeSelected();
+            return true;
+        }
+        if (m_selBand >= 0 && m_selItem >= 0) {
+            QPointF d;
+            if (e->key() == Qt::Key_Left)
+                d = QPointF(-0.5, 0);
+            else if (e->key() == Qt::Key_Right)
+                d = QPointF(0.5, 0);
+            else if (e->key() == Qt::Key_Up)
+                d = QPointF(0, -0.5);
+            else if (e->key() == Qt::Key_Down)
+                d = QPointF(0, 0.5);
+            if (!d.isNull()) {
+                const QRectF r = m_tpl.bands[static_cast<std::size_t>(m_selBand)]
+                                     .items[static_cast<std::size_t>(m_selItem)]
+                                     .rect;
+                setItemRect(m_selBand, m_selItem, r.translated(d));
+                return true;
+            }
+        }
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Field list, properties, page setup, preview
+
+void ReportDesignerDialog::fillFieldList()
+{
+    m_fields->clear();
+    const auto addDataset = [this](const printing::ReportDataset& ds, const QString& caption) {
+        if (ds.columns.isEmpty())
+            return;
+        auto* root = new QTreeWidgetItem(m_fields, {caption});
+        for (const QString& c : ds.columns) {
+            auto* it = new QTreeWidgetItem(root, {c});
+            it->setData(0, Qt::UserRole, QStringLiteral("%1.\"%2\"").arg(ds.name, c));
+        }
+    };
+    addDataset(m_data.master, QStringLiteral("MasterDs（主表）"));
+    if (!m_data.masterIsDetail)
+        addDataset(m_data.detail, QStringLiteral("DetailDs（明细）"));
+    QMap<QString, QTreeWidgetItem*> categories;
+    const auto variable = [&](const QString& category, const QString& name) {
+        QTreeWidgetItem*& root = categories[category];
+        if (!root)
+            root = new QTreeWidgetItem(m_fields, {category.trimmed()});
+        auto* it = new QTreeWidgetItem(root, {name});
+        it->setData(0, Qt::UserRole, QLatin1Char('[') + name + QLatin1Char(']'));
+    };
+    for (const auto& v : m_data.variables)
+        variable(v.category, v.name);
+    if (m_data.variables.empty()) {
+        for (const char* n : {"SumRow", "RecordCount", "dBeginDate", "dEndDate"})
+            variable(printing::userVariablesCategory(), QLatin1String(n));
+        for (const char* n : {"CompanyName", "CompanyPhone", "CompanyFax", "CompanyMan", "CompanyEmail",
+                              "CompanyAddress", "CompanyURL", "ComPanyYB", "CompanyNote"})
+            variable(printing::companyVariablesCategory(), QLatin1String(n));
+    }
+    auto* system = new QTreeWidgetItem(m_fields, {QStringLiteral("系统变量与函数")});
+    const std::pair<const char*, const char*> builtins[] = {
+        {"页码", "[Page]"},
+        {"总页数", "[TotalPages]"},
+        {"行号", "[Line]"},
+        {"当前日期", "[Date]"},
+        {"金额大写 SmallToBig", "[SmallToBig(MasterDs.\"YSMONEY\")]"},
+        {"部门名称 GetDepotName", "[GetDepotName(MasterDs.\"DEPTID\")]"},
+        {"合计 Sum", "[Sum(DetailDs.\"SPMONEY\")]"},
+        {"本页小计 PageSum", "[PageSum(DetailDs.\"SPMONEY\")]"},
+    };
+    for (const auto& [caption, expr] : builtins) {
+        auto* it = new QTreeWidgetItem(system, {QString::fromUtf8(caption)});
+        it->setData(0, Qt::UserRole, QString::fromUtf8(expr));
+    }
+    m_fields->expandAll();
+}
+
+QWidget* ReportDesignerDialog::buildPropertyPanel()
+{
+    auto* scroll = new QScrollArea(this);
+    scroll->setWidgetResizable(true);
+    auto* panel = new QWidget(scroll);
+    auto* outer = new QVBoxLayout(panel);
+
+    m_bandProps = new QWidget(panel);
+    auto* bandForm = new QFormLayout(m_bandProps);
+    m_propBandHeight = mmSpin(m_bandProps, 1000);
+    m_propBandHeight->setObjectName(QStringLiteral("propBandHeight"));
+    m_propBandRepeat = new QCheckBox(QStringLiteral("每页都打印"), m_bandProps);
+    m_propBandRepeat->setObjectName(QStringLiteral("propBandRepeat"));
+    bandForm->addRow(QStringLiteral("区域高度"), m_propBandHeight);
+    bandForm->addRow(QString(), m_propBandRepeat);
+    connect(m_propBandHeight, &QDoubleSpinBox::editingFinished, this, [this] {
+        if (m_updating || m_selBand < 0)
+            return;
+        const int b = m_selBand;
+        const double h = m_propBandHeight->value();
+        apply([b, h](ReportTemplate& t) { t.bands[static_cast<std::size_t>(b)].height = h; },
+              QStringLiteral("区域高度"));
+    });
+    connect(m_propBandRepeat, &QCheckBox::toggled, this, [this](bool on) {
+        if (m_updating || m_selBand < 0)
+            return;
+        const int b = m_selBand;
+        apply([b, on](ReportTemplate& t) { t.bands[static_cast<std::size_t>(b)].repeatOnEveryPage = on; },
+              QStringLiteral("每页打印"));
+    });
+
+    m_itemProps = new QWidget(panel);
+    auto* form = new QFormLayout(m_itemProps);
+    m_propKind = new QLabel(m_itemProps);
+    m_propText = new QLineEdit(m_itemProps);
+    m_propText->setObjectName(QStringLiteral("propText"));
+    m_propText->setToolTip(QStringLiteral("文字中用 [ ] 括起表达式，例如：客户：[MasterDs.\"CUSNAME\"]"));
+    m_propX = mmSpin(m_itemProps);
+    m_propY = mmSpin(m_itemProps);
+    m_propW = mmSpin(m_itemProps);
+    m_propH = mmSpin(m_itemProps);
+    m_propX->setObjectName(QStringLiteral("propX"));
+    m_propY->setObjectName(QStringLiteral("propY"));
+    m_propW->setObjectName(QStringLiteral("propW"));
+    m_propH->setObjectName(QStringLiteral("propH"));
+    m_propFont = new QFontComboBox(m_itemProps);
+    m_propFont->setObjectName(QStringLiteral("propFont"));
+    m_propSize = new QDoubleSpinBox(m_itemProps);
+    m_propSize->setObjectName(QStringLiteral("propFontSize"));
+    m_propSize->setRange(4, 72);
+    m_propSize->setSingleStep(0.5);
+    m_propBold = new QCheckBox(QStringLiteral("粗体"), m_itemProps);
+    m_propItalic = new QCheckBox(QStringLiteral("斜体"), m_itemProps);
+    m_propUnderline = new QCheckBox(QStringLiteral("下划线"), m_itemProps);
+    m_propAlign = new QComboBox(m_itemProps);
+    m_propAlign->setObjectName(QStringLiteral("propAlign"));
+    m_propAlign->addItems({QStringLiteral("左对齐"), QStringLiteral("居中"), QStringLiteral("右对齐")});
+    m_propVAlign = new QComboBox(m_itemProps);
+    m_propVAlign->addItems({QStringLiteral("顶端"), QStringLiteral("中间"), QStringLiteral("底端")});
+    m_propWrap = new QCheckBox(QStringLiteral("自动换行"), m_itemProps);
+    const char* sides[4] = {"左", "上", "右", "下"};
+    auto* borderRow = new QHBoxLayout;
+    for (int i = 0; i < 4; ++i) {
+        m_propBorder[i] = new QCheckBox(QString::fromUtf8(sides[i]), m_itemProps);
+        borderRow->addWidget(m_propBorder[i]);
+    }
+    m_propBorderWidth = new QDoubleSpinBox(m_itemProps);
+    m_propBorderWidth->setRange(0.1, 5);
+    m_propBorderWidth->setSingleStep(0.1);
+    m_propBorderWidth->setSuffix(QStringLiteral(" mm"));
+    borderRow->addWidget(m_propBorderWidth);
+    m_propFormat = new QComboBox(m_itemProps);
+    m_propFormat->setObjectName(QStringLiteral("propFormat"));
+    m_propFormat->setEditable(true);
+    m_propFormat->addItems({QString(), QStringLiteral("money"), QStringLiteral("price"),
+                            QStringLiteral("count"), QStringLiteral("0"), QStringLiteral("0.00"),
+                            QStringLiteral("#,##0.00"), QStringLiteral("yyyy年mm月dd日")});
+    m_propFormat->setToolTip(QStringLiteral("money/price/count 跟随系统设置的金额、单价、数量小数位"));
+    m_propSymbology = new QComboBox(m_itemProps);
+    m_propSymbology->addItems(printing::barcodeSymbologies());
+    m_propShowText = new QCheckBox(QStringLiteral("条码下显示文字"), m_itemProps);
+
+    form->addRow(QStringLiteral("对象类型"), m_propKind);
+    form->addRow(QStringLiteral("文本/表达式"), m_propText);
+    form->addRow(QStringLiteral("左边距"), m_propX);
+    form->addRow(QStringLiteral("上边距"), m_propY);
+    form->addRow(QStringLiteral("宽度"), m_propW);
+    form->addRow(QStringLiteral("高度"), m_propH);
+    form->addRow(QStringLiteral("字体"), m_propFont);
+    form->addRow(QStringLiteral("字号"), m_propSize);
+    auto* styleRow = new QHBoxLayout;
+    styleRow->addWidget(m_propBold);
+    styleRow->addWidget(m_propItalic);
+    styleRow->addWidget(m_propUnderline);
+    form->addRow(QStringLiteral("字形"), styleRow);
+    form->addRow(QStringLiteral("水平对齐"), m_propAlign);
+    form->addRow(QStringLiteral("垂直对齐"), m_propVAlign);
+    form->addRow(QString(), m_propWrap);
+    form->addRow(QStringLiteral("边框"), borderRow);
+    form->addRow(QStringLiteral("数字格式"), m_propFormat);
+    form->addRow(QStringLiteral("条码类型"), m_propSymbology);
+    form->addRow(QString(), m_propShowText);
+
+    const auto change = [this](auto fn, const QString& what) {
+        if (m_updating)
+            return;
+        changeSelected(fn, what);
+    };
+    connect(m_propText, &QLineEdit::editingFinished, this, [this, change] {
+        change([t = m_propText->text()](ReportItem& r) { r.text = t; }, QStringLiteral("修改文本"));
+    });
+    const auto geometry = [this] {
+        if (m_updating || m_selBand < 0 || m_selItem < 0)
+            return;
+        setItemRect(m_selBand, m_selItem,
+                    QRectF(m_propX->value(), m_propY->value(), m_propW->value(), m_propH->value()));
+    };
+    for (QDoubleSpinBox* sp : {m_propX, m_propY, m_propW, m_propH})
+        connect(sp, &QDoubleSpinBox::editingFinished, this, geometry);
+    connect(m_propFont, &QFontComboBox::currentFontChanged, this, [change](const QFont& f) {
+        change([fam = f.family()](ReportItem& r) { r.font.family = fam; }, QStringLiteral("字体"));
+    });
+    connect(m_propSize, &QDoubleSpinBox::editingFinished, this, [this, change] {
+        change([v = m_propSize->value()](ReportItem& r) { r.font.size = v; }, QStringLiteral("字号"));
+    });
+    connect(m_propBold, &QCheckBox::toggled, this,
+            [change](bool on) { change([on](ReportItem& r) { r.font.bold = on; }, QStringLiteral("粗体")); });
+    connect(m_propItalic, &QCheckBox::toggled, this, [change](bool on) {
+        change([on](ReportItem& r) { r.font.italic = on; }, QStringLiteral("斜体"));
+    });
+    connect(m_propUnderline, &QCheckBox::toggled, this, [change](bool on) {
+        change([on](ReportItem& r) { r.font.underline = on; }, QStringLiteral("下划线"));
+    });
+    connect(m_propAlign, &QComboBox::activated, this, [change](int i) {
+        change([i](ReportItem& r) { r.align = static_cast<printing::HAlign>(i); }, QStringLiteral("对齐"));
+    });
+    connect(m_propVAlign, &QComboBox::activated, this, [change](int i) {
+        change([i](ReportItem& r) { r.valign = static_cast<printing::VAlign>(i); }, QStringLiteral("对齐"));
+    });
+    connect(m_propWrap, &QCheckBox::toggled, this,
+            [change](bool on) { change([on](ReportItem& r) { r.wordWrap = on; }, QStringLiteral("换行")); });
+    for (int i = 0; i < 4; ++i) {
+        connect(m_propBorder[i], &QCheckBox::toggled, this, [change, i](bool on) {
+            change(
+                [i, on](ReportItem& r) {
+                    bool* side[4] = {&r.border.left, &r.border.top, &r.border.right, &r.border.bottom};
+                    *side[i] = on;
+                },
+                QStringLiteral("边框"));
+        });
+    }
+    connect(m_propBorderWidth, &QDoubleSpinBox::editingFinished, this, [this, change] {
+        change(
+            [v = m_propBorderWidth->value()](ReportItem& r) {
+                r.border.width = v;
+                r.lineWidth = v;
+            },
+            QStringLiteral("线宽"));
+    });
+    connect(m_propFormat, &QComboBox::currentTextChanged, this, [change](const QString& f) {
+        change([f](ReportItem& r) { r.format = f.trimmed(); }, QStringLiteral("数字格式"));
+    });
+    connect(m_propSymbology, &QComboBox::activated, this, [this, change](int) {
+        change([s = m_propSymbology->currentText()](ReportItem& r) { r.symbology = s; },
+               QStringLiteral("条码类型"));
+    });
+    connect(m_propShowText, &QCheckBox::toggled, this, [change](bool on) {
+        change([on](ReportItem& r) { r.showText = on; }, QStringLiteral("条码文字"));
+    });
+
+    auto* hint =
+        new QLabel(QStringLiteral("提示：点击对象后可拖动位置，拖动右下角改变大小；方向键微调，Delete 删除。"
+                                  "把左侧字段拖到区域上即可添加。"),
+                   panel);
+    hint->setWordWrap(true);
+    outer->addWidget(m_bandProps);
+    outer->addWidget(m_itemProps);
+    outer->addWidget(hint);
+    outer->addStretch();
+    scroll->setWidget(panel);
+    scroll->setMinimumWidth(280);
+    return scroll;
+}
+
+void ReportDesignerDialog::fillProperties()
+{
+    if (!m_itemProps)
+        return;
+    m_updating = true;
+    const bool hasBand = m_selBand >= 0 && m_selBand < static_cast<int>(m_tpl.bands.size());
+    m_bandProps->setEnabled(hasBand);
+    if (hasBand) {
+        const printing::ReportBand& b = m_tpl.bands[static_cast<std::size_t>(m_selBand)];
+        m_propBandHeight->setValue(b.height);
+        m_propBandRepeat->setChecked(b.repeatOnEveryPage);
+        m_propBandRepeat->setVisible(b.type == BandType::MasterHeader);
+    }
+    const bool hasItem = hasBand && m_selItem >= 0;
+    m_itemProps->setEnabled(hasItem);
+    if (hasItem) {
+        const ReportItem& it =
+            m_tpl.bands[static_cast<std::size_t>(m_selBand)].items[static_cast<std::size_t>(m_selItem)];
+        const printing::FontSpec f = m_tpl.effectiveFont(it);
+        m_propKind->setText(printing::itemKindCaption(it.kind));
+        m_propText->setText(it.text);
+        m_propX->setValue(it.rect.x());
+        m_propY->setValue(it.rect.y());
+        m_propW->setValue(it.rect.width());
+        m_propH->setValue(it.rect.height());
+        m_propFont->setCurrentFont(QFont(f.family));
+        m_propSize->setValue(f.size);
+        m_propBold->setChecked(it.font.bold);
+        m_propItalic->setChecked(it.font.italic);
+        m_propUnderline->setChecked(it.font.underline);
+        m_propAlign->setCurrentIndex(static_cast<int>(it.align));
+        m_propVAlign->setCurrentIndex(static_cast<int>(it.valign));
+        m_propWrap->setChecked(it.wordWrap);
+        const bool sides[4] = {it.border.left, it.border.top, it.border.right, it.border.bottom};
+        for (int i = 0; i < 4; ++i)
+            m_propBorder[i]->setChecked(sides[i]);
+        m_propBorderWidth->setValue(it.kind == ItemKind::Line || it.kind == ItemKind::Rect ? it.lineWidth
+                                                                                           : it.border.width);
+        m_propFormat->setCurrentText(it.format);
+        m_propSymbology->setCurrentText(it.symbology);
+        m_propShowText->setChecked(it.showText);
+        m_propSymbology->setEnabled(it.kind == ItemKind::Barcode);
+        m_propShowText->setEnabled(it.kind == ItemKind::Barcode);
+    } else {
+        m_propKind->setText(hasBand ? QStringLiteral("（区域）") : QString());
+        m_propText->clear();
+    }
+    m_updating = false;
+}
+
+void ReportDesignerDialog::pageSetup()
+{
+    QDialog dialog(this);
+    dialog.setObjectName(QStringLiteral("frmPageSetup"));
+    dialog.setWindowTitle(QStringLiteral("页面设置"));
+    auto* form = new QFormLayout(&dialog);
+    auto* width = mmSpin(&dialog, 5000);
+    auto* height = mmSpin(&dialog, 5000);
+    auto* landscape = new QCheckBox(QStringLiteral("横向打印"), &dialog);
+    auto* left = mmSpin(&dialog, 500);
+    auto* top = mmSpin(&dialog, 500);
+    auto* right = mmSpin(&dialog, 500);
+    auto* bottom = mmSpin(&dialog, 500);
+    auto* rows = new QSpinBox(&dialog);
+    rows->setRange(0, 1000);
+    rows->setSpecialValueText(QStringLiteral("自动"));
+    auto* fill = new QCheckBox(QStringLiteral("末页用空行补足"), &dialog);
+    auto* font = new QFontComboBox(&dialog);
+    auto* size = new QDoubleSpinBox(&dialog);
+    size->setRange(4, 72);
+    const printing::PageSetup& p = m_tpl.page;
+    width->setValue(p.width);
+    height->setValue(p.height);
+    landscape->setChecked(p.landscape);
+    left->setValue(p.marginLeft);
+    top->setValue(p.marginTop);
+    right->setValue(p.marginRight);
+    bottom->setValue(p.marginBottom);
+    rows->setValue(p.rowsPerPage);
+    fill->setChecked(p.fillEmptyRows);
+    font->setCurrentFont(QFont(m_tpl.font.family));
+    size->setValue(m_tpl.font.size);
+    form->addRow(QStringLiteral("纸张宽度"), width);
+    form->addRow(QStringLiteral("纸张高度"), height);
+    form->addRow(QString(), landscape);
+    form->addRow(QStringLiteral("左边距"), left);
+    form->addRow(QStringLiteral("上边距"), top);
+    form->addRow(QStringLiteral("右边距"), right);
+    form->addRow(QStringLiteral("下边距"), bottom);
+    form->addRow(QStringLiteral("每页明细行数"), rows);
+    form->addRow(QString(), fill);
+    form->addRow(QStringLiteral("默认字体"), font);
+    form->addRow(QStringLiteral("默认字号"), size);
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dialog);
+    buttons->button(QDialogButtonBox::Ok)->setText(QStringLiteral("确定"));
+    buttons->button(QDialogButtonBox::Cancel)->setText(QStringLiteral("取消"));
+    form->addRow(buttons);
+    connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
+    connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    apply(
+        [&](ReportTemplate& t) {
+            t.page.width = width->value();
+            t.page.height = height->value();
+            t.page.landscape = landscape->isChecked();
+            t.page.marginLeft = left->value();
+            t.page.marginTop = top->value();
+            t.page.marginRight = right->value();
+            t.page.marginBottom = bottom->value();
+            t.page.rowsPerPage = rows->value();
+            t.page.fillEmptyRows = fill->isChecked();
+            t.font.family = font->currentFont().family();
+            t.font.size = size->value();
+        },
+        QStringLiteral("页面设置"));
+}
+
+void ReportDesignerDialog::preview()
+{
+    ReportPreviewDialog dialog(printing::prepareReport(m_tpl, m_data), QString(), this);
+    dialog.exec();
+}
+
+} // namespace hemu::ui
