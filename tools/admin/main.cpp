@@ -12,10 +12,12 @@
 #include "Backup.h"
 #include "common/AppPaths.h"
 #include "core/setup/AccountSets.h"
+#include "core/setup/DemoBills.h"
 #include "core/setup/DemoData.h"
 #include "core/setup/ProgramFolder.h"
 #include "data/Dm.h"
 #include "data/fb/DbError.h"
+#include "BillsCommands.h"
 
 namespace {
 
@@ -41,7 +43,8 @@ int usage()
         "  demo [NAME]               建立带示范数据的账套 (默认名称 demo)\n"
         "  backup NAME FILE          备份账套到 FILE (.fbz；FILE 为目录时自动命名)\n"
         "  restore FILE NAME         用备份文件恢复账套 (原账套保留在 Backup 目录)\n"
-        "  verify FILE               检查备份文件是否为可用的账套"));
+        "  verify FILE               检查备份文件是否为可用的账套\n"
+        "  check-stock NAME          按已审核单据核对库存数量，列出不一致的库存记录"));
     return 2;
 }
 
@@ -91,6 +94,7 @@ int cmdDemo(const QStringList& args)
     hemu::Dm::setCurrent(&dm);
     try {
         hemu::setup::fillDemoMasterData(dm.connection());
+        hemu::setup::fillDemoBills(dm);
     } catch (...) {
         hemu::Dm::setCurrent(nullptr);
         throw;
@@ -119,7 +123,7 @@ int main(int argc, char* argv[])
         {QStringLiteral("init"), cmdInit},     {QStringLiteral("list"), cmdList},
         {QStringLiteral("create"), cmdCreate}, {QStringLiteral("demo"), cmdDemo},
         {QStringLiteral("backup"), cmdBackup}, {QStringLiteral("restore"), cmdRestore},
-        {QStringLiteral("verify"), cmdVerify},
+        {QStringLiteral("verify"), cmdVerify}, {QStringLiteral("check-stock"), runCheckStock},
     };
     const auto it = commands.find(args[0]);
     if (it == commands.end())

@@ -1,0 +1,222 @@
+#include "core/setup/DemoBills.h"
+
+#include <random>
+
+#include "core/bills/BillKind.h"
+#include "core/bills/BillService.h"
+#include "data/Dm.h"
+#include "data/fb/ResultSet.h"
+
+namespace hemu::setup {
+
+namespace {
+
+using bills::BillDocument;
+using bills::BillKind;
+using bills::BillLine;
+using bills::KindId;
+
+struct DemoGoods
+{
+    QString code, name, kg, dw, sn, pinPai, color;
+    Decimal inPrice, outPrice;
+};
+
+struct DemoParty
+{
+    QString code, name, addr, phone, man;
+};
+
+Decimal dec(int v)
+{
+    return Decimal::fromInt(v);
+}
+
+BillLine lineFor(const DemoGoods& g, int sh, Decimal qty, Decimal price, Decimal jk)
+{
+    BillLine l;
+    l.sh = sh;
+    l.spCode = g.code;
+    l.spName = g.name;
+    l.spKg = g.kg;
+    l.spDw = g.dw;
+    l.spSn = g.sn;
+    l.spPinPai = g.pinPai;
+    l.spColor = g.color;
+    l.price = price;
+    l.qty = qty;
+    l.jk = jk;
+    l.jkPrice = (price * jk).rounded(2);
+    l.money = (qty * l.jkPrice).rounded(2);
+    return l;
+}
+
+void setParty(BillDocument& doc, const DemoParty& p)
+{
+    doc.header.cusCode = p.code;
+    doc.header.cusName = p.name;
+    doc.header.cusAddr = p.addr;
+    doc.header.cusPhone = p.phone;
+    doc.header.cusMan = p.man;
+}
+
+void total(BillDocument& doc)
+{
+    doc.header.billQty = Decimal();
+    doc.header.billMoney = Decimal();
+    for (const BillLine& l : doc.lines) {
+        doc.header.billQty += l.qty;
+        doc.header.billMoney += l.money;
+    }
+    doc.header.ysMoney = doc.header.billMoney - doc.header.yhMoney;
+}
+
+} // namespace
+
+int fillDemoBills(Dm& dm, const QDate& today)
+{
+    fb::Connection& c = dm.connection();
+    std::vector<DemoGoods> goods;
+    const fb::ResultSet g =
+        fb::select(c, QStringLiteral("SELECT SPCODE, SPNAME, SPKG, SPDW, SPSN, SPPINPAI, SPCOLOR, "
+                                     "SPINPRICE, SPOUTPRICE FROM ZLSPINFO ORDER BY SPCODE"));
+    for (int r = 0; r < g.size(); ++r)
+        goods.push_back({g.value(r, 0).toString(), g.value(r, 1).toString(), g.value(r, 2).toString(),
+                         g.value(r, 3).toString(), g.value(r, 4).toString(), g.value(r, 5).toString(),
+                         g.value(r, 6).toString(), fb::toDecimal(g.value(r, 7)),
+                         fb::toDecimal(g.value(r, 8))});
+    std::vector<DemoParty> customers;
+    std::vector<DemoParty> suppliers;
+    const fb::ResultSet p = fb::select(
+        c,
+        QStringLiteral("SELECT CUSCODE, CUSNAME, CUSADDR, CUSPHONE, CUSMAN, CLASSID FROM ZLCUSTOM ORDER BY "
+                       "CUSCODE"));
+    for (int r = 0; r < p.size(); ++r) {
+        DemoParty party{p.value(r, 0).toString(), p.value(r, 1).toString(), p.value(r, 2).toString(),
+                        p.value(r, 3).toString(), p.value(r, 4).toString()};
+        (party.code >= QStringLiteral("K00005") ? suppliers : customers).push_back(party);
+    }
+    if (goods.empty() || customers.empty() || suppliers.empty())
+        return 0;
+
+    bills::BillService svc(dm);
+    const BillKind& jh = bills::billKind(KindId::PurchaseReceipt);
+    const BillKind& xs = bills::billKind(KindId::SalesDelivery);
+    const BillKind& xd = bills::billKind(KindId::CustomerOrder);
+    const QString main = QStringLiteral("总仓");
+    const QString east = QStringLiteral("城东仓");
+    std::mt19937 rng(20240501);
+    auto pick = [&](int n) { return int(rng() % unsigned(n)); };
+    int made = 0;
+
+    // Cheap goods come by the hundred, equipment and furniture by the piece.
+    auto stockQty = [](const DemoGoods& d) {
+        return d.inPrice < dec(10) ? dec(300) : d.inPrice < dec(100) ? dec(60) : dec(8);
+    };
+    auto receive = [&](const QDate& day, const QString& ck, const DemoParty& supplier,
+                       const std::vector<int>& which, int percentOfPrice) {
+        BillDocument doc;
+        doc.header.date = day;
+        doc.header.billMan = QStringLiteral("陈强");
+        doc.header.ckName = ck;
+        doc.header.moneyType = QStringLiteral("银行转账");
+        doc.header.billNote = QStringLiteral("月初备货");
+        setParty(doc, supplier);
+        int sh = 0;
+        for (int i : which) {
+            const DemoGoods& d = goods[size_t(i)];
+            const Decimal price = (d.inPrice * dec(percentOfPrice) / dec(100)).rounded(2);
+            doc.lines.push_back(
+                lineFor(d, ++sh, ck == main ? stockQty(d) : stockQty(d) / dec(2), price, dec(1)));
+        }
+        total(doc);
+        svc.saveNew(jh, doc, day);
+        svc.audit(jh, doc.header.code, false);
+        ++made;
+    };
+
+    const QDate first = today.addDays(-30);
+    std::vector<int> all(goods.size());
+    for (size_t i = 0; i < goods.size(); ++i)
+        all[i] = int(i);
+    // One receipt per supplier into 总仓, a smaller one into 城东仓, and a top-up later at a
+    // slightly higher price so the average cost moves.
+    for (size_t s = 0; s < suppliers.size(); ++s) {
+        std::vector<int> part;
+        for (int i : all) {
+            if (size_t(i) % suppliers.size() == s)
+                part.push_back(i);
+        }
+        receive(first, main, suppliers[s], part, 100);
+    }
+    receive(first, east, suppliers[0], {0, 1, 2, 3, 4, 5}, 100);
+    receive(first.addDays(14), main, suppliers[0], {0, 3, 7}, 104);
+
+    auto stockPrice = [&](const QString& ck, const QString& sp) {
+        return fb::toDecimal(
+            fb::scalar(c, QStringLiteral("SELECT SPPRICE FROM STOCKINFO WHERE CKNAME=:ck AND SPCODE=:sp"),
+                       {{QStringLiteral("ck"), ck}, {QStringLiteral("sp"), sp}}));
+    };
+    auto deliveryFor = [&](const QDate& day, const DemoParty& customer, const QString& ck) {
+        BillDocument doc;
+        doc.header.date = day;
+        doc.header.billMan = pick(2) ? QStringLiteral("张伟") : QStringLiteral("刘芳");
+        doc.header.ckName = ck;
+        doc.header.moneyType = pick(3) ? QStringLiteral("月结") : QStringLiteral("现金");
+        doc.header.shType = pick(2) ? QStringLiteral("送货上门") : QStringLiteral("客户自提");
+        setParty(doc, customer);
+        return doc;
+    };
+
+    // A customer order from the school, delivered in part during the month.
+    BillDocument order = deliveryFor(first.addDays(2), customers[2], main);
+    order.header.oDate = first.addDays(20);
+    order.header.billNote = QStringLiteral("新学期办公用品");
+    order.lines.push_back(lineFor(goods[0], 1, dec(40), goods[0].outPrice, dec(1)));
+    order.lines.push_back(lineFor(goods[3], 2, dec(200), goods[3].outPrice, dec(1)));
+    total(order);
+    svc.saveNew(xd, order, order.header.date);
+    svc.audit(xd, order.header.code, false);
+    ++made;
+
+    for (QDate day = first.addDays(1); day <= today; day = day.addDays(1)) {
+        if (day.dayOfWeek() == Qt::Sunday)
+            continue;
+        const int count = 1 + pick(2);
+        for (int n = 0; n < count; ++n) {
+            const QString ck = pick(4) == 0 ? east : main;
+            BillDocument doc = deliveryFor(day, customers[size_t(pick(int(customers.size())))], ck);
+            if (day == first.addDays(5)) {
+                // Part of the school's order.
+                setParty(doc, customers[2]);
+                doc.header.ckName = main;
+                doc.header.dBillCode = order.header.code;
+                doc.lines.push_back(lineFor(goods[0], 1, dec(25), goods[0].outPrice, dec(1)));
+                doc.lines.push_back(lineFor(goods[3], 2, dec(120), goods[3].outPrice, dec(1)));
+            } else {
+                const int lines = 1 + pick(4);
+                const int pool = ck == east ? 6 : int(goods.size());
+                for (int l = 0; l < lines; ++l) {
+                    const DemoGoods& d = goods[size_t(pick(pool))];
+                    const Decimal qty = d.outPrice < dec(20) ? dec(5 + pick(20)) : dec(1 + pick(2));
+                    const Decimal jk = pick(4) == 0 ? Decimal::fromString(QStringLiteral("0.95")) : dec(1);
+                    doc.lines.push_back(lineFor(d, l + 1, qty, d.outPrice, jk));
+                }
+            }
+            for (BillLine& l : doc.lines)
+                l.inPrice = stockPrice(doc.header.ckName, l.spCode);
+            total(doc);
+            if (doc.header.billMoney > dec(1000)) {
+                doc.header.yhMoney = dec(20);
+                total(doc);
+            }
+            svc.saveNew(xs, doc, day);
+            ++made;
+            if (day <= today.addDays(-3))
+                svc.audit(xs, doc.header.code, pick(5) == 0);
+        }
+    }
+    return made;
+}
+
+} // namespace hemu::setup
