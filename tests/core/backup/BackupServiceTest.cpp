@@ -77,9 +77,16 @@ QStringList markers(fb::Connection& c)
     return out;
 }
 
+fb::ConnectParams local(const QString& path)
+{
+    fb::ConnectParams p;
+    p.database = path;
+    return p;
+}
+
 int logRows(fb::Connection& c, const QString& text)
 {
-    return fb::scalar(c, QStringLiteral("SELECT COUNT(*) FROM TABLE_EX2 WHERE FIELD03=:t"),
+    return fb::scalar(c, QStringLiteral("SELECT COUNT(*) FROM TABLE_EX2 WHERE FIELD04=:t"),
                       {{QStringLiteral("t"), text}})
         .toInt();
 }
@@ -136,7 +143,7 @@ TEST_F(BackupTest, MenuBackupWritesARestorableFileAndReopens)
     QTemporaryDir check;
     ASSERT_TRUE(hemu::decompressFile(outPath("Jan.fbz"), check.filePath(QStringLiteral("x.FDB"))));
     fb::Connection c;
-    c.open({check.filePath(QStringLiteral("x.FDB"))});
+    c.open(local(check.filePath(QStringLiteral("x.FDB"))));
     EXPECT_EQ(markers(c), (QStringList{QStringLiteral("before"), QStringLiteral("later")}));
 }
 
@@ -236,7 +243,7 @@ TEST_F(BackupTest, RestoreRefusesAForeignDatabase)
     // A valid Firebird database that is not an account set of this program.
     {
         fb::Connection c;
-        c.create({outPath("other.fdb")});
+        c.create(local(outPath("other.fdb")));
         c.executeImmediate(QStringLiteral("CREATE TABLE T (A INTEGER)"));
     }
     EXPECT_FALSE(bk::checkAccountSetFile(outPath("other.fdb")).ok);

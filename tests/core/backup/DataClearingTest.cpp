@@ -103,7 +103,7 @@ TEST_F(ClearingTest, BusinessChoiceKeepsMasterDataAndResetsBalances)
     EXPECT_EQ(money("SELECT YSMONEY + YFMONEY FROM ZLCUSTOM"), QStringLiteral("0"));
     EXPECT_EQ(money("SELECT BANKMONEY FROM ZLBANK"), QStringLiteral("0"));
     EXPECT_EQ(money("SELECT INITMONEY FROM ZLBANK"), QStringLiteral("1000")) << "the opening balance stays";
-    EXPECT_EQ(fb::scalar(set.connection(), QStringLiteral("SELECT COUNT(*) FROM TABLE_EX2 WHERE FIELD03=:t"),
+    EXPECT_EQ(fb::scalar(set.connection(), QStringLiteral("SELECT COUNT(*) FROM TABLE_EX2 WHERE FIELD04=:t"),
                          {{QStringLiteral("t"), u("执行了数据初始化清除操作")}})
                   .toInt(),
               1);

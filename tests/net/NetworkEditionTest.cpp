@@ -1,0 +1,179 @@
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include "NetServers.h"
+#include "common/AppPaths.h"
+#include "common/Settings.h"
+#include "core/app/AccountSetService.h"
+#include "core/backup/BackupFiles.h"
+#include "core/backup/BackupService.h"
+#include "data/Dm.h"
+#include "data/fb/DbError.h"
+#include "data/fb/ResultSet.h"
+#include "data/fb/Transaction.h"
+#include "support/ScriptedMessenger.h"
+
+using hemu::AppPaths;
+using hemu::Settings;
+using hemu::test::NetServers;
+using hemu::test::ScriptedMessenger;
+using Kind = hemu::test::ScriptedMessenger::Kind;
+namespace fb = hemu::fb;
+
+namespace {
+
+QString u(const char* s)
+{
+    return QString::fromUtf8(s);
+}
+
+/// A program folder whose SysSet.ini points at the local servers.
+class ServerEditionTest : public ::testing::Test
+{
+protected:
+    QTemporaryDir home;
+    ScriptedMessenger msg;
+    QString name;
+
+    void SetUp() override
+    {
+        HEMU_REQUIRE_SERVERS();
+        name = NetServers::uniqueName("net");
+        NetServers::addAccountSet(name);
+        AppPaths::setProgramDir(home.path());
+        AppPaths::ensureFolders();
+        Settings::writeCreationDefaults(AppPaths::sysSetIni(), AppPaths::programDir());
+        set("SysSet", "DBType", QStringLiteral("929"));
+        set("Servercfg", "ServerIP", QStringLiteral("127.0.0.1"));
+        set("Servercfg", "ServerPort", QStringLiteral("9291"));
+        set("Servercfg", "LoginName", QStringLiteral("SYSDBA"));
+        set("Servercfg", "PWD", QString::fromLatin1(NetServers::password().toUtf8().toBase64()));
+    }
+    void TearDown() override
+    {
+        AppPaths::setProgramDir(QString());
+        if (!name.isEmpty())
+            QFile::remove(NetServers::dataDir() + name + QStringLiteral(".FDB"));
+    }
+    static void set(const char* section, const char* key, const QString& value)
+    {
+        ASSERT_TRUE(Settings::save(AppPaths::sysSetIni(), QString::fromLatin1(section),
+                                   QString::fromLatin1(key), value));
+    }
+};
+
+} // namespace
+
+TEST_F(ServerEditionTest, NetworkEditionListsOpensWritesAndBacksUpOnTheServer)
+{
+    hemu::core::AccountSetService catalogue(929);
+    catalogue.connect();
+    EXPECT_FALSE(catalogue.canEdit()) << "the three editing buttons are hidden";
+    EXPECT_EQ(catalogue.serverDir(), NetServers::dataDir());
+    bool listed = false;
+    for (const auto& row : catalogue.list())
+        listed = listed || row.name == name;
+    EXPECT_TRUE(listed);
+
+    hemu::Dm dm;
+    dm.connect({name, catalogue.serverDir(), QString()});
+    catalogue.disconnect();
+    ASSERT_TRUE(dm.isConnected());
+    EXPECT_EQ(dm.connection().params().host, QStringLiteral("127.0.0.1/9291"));
+    dm.userCode = QStringLiteral("admin");
+    dm.userName = QStringLiteral("admin");
+    {
+        fb::Transaction tx(dm.connection());
+        fb::exec(tx, QStringLiteral("INSERT INTO ZLTYPE (TYPENAME, TYPE) VALUES ('箱', 1)"));
+        tx.commit();
+    }
+
+    hemu::backup::BackupService backups(dm);
+    backups.backupOnServer();
+    ASSERT_EQ(msg.last().kind, Kind::Tip) << msg.last().text.toStdString();
+    const QString reply = msg.last().text;
+    EXPECT_TRUE(reply.startsWith(QStringLiteral("账套[") + name + QStringLiteral("]")))
+        << reply.toStdString();
+    const QString file = reply.mid(reply.indexOf(u("：")) + 1);
+    const hemu::backup::VerifyOutcome v = hemu::backup::verifyBackup(file);
+    EXPECT_TRUE(v.ok) << v.detail.toStdString();
+    QFile::remove(file);
+
+    // Leaving with "备份退出" in the network edition asks the server the same way.
+    msg.clear();
+    backups.backupOnLeaving();
+    EXPECT_TRUE(msg.last().text.startsWith(u("账套["))) << msg.last().text.toStdString();
+    QFile::remove(msg.last().text.mid(msg.last().text.indexOf(u("：")) + 1));
+
+    msg.clear();
+    dm.userCode = QStringLiteral("zhang");
+    backups.backupOnServer();
+    EXPECT_TRUE(msg.saw(Kind::Tip, u("请使用admin管理员帐号备份。")));
+    EXPECT_FALSE(backups.checkRestoreAllowed());
+    EXPECT_TRUE(msg.saw(Kind::Warning, u("提示：网络版请在服务器端的帐套管理程序中恢复帐套信息。")));
+}
+
+TEST_F(ServerEditionTest, WithTheDirectoryServiceUnreachableTheCatalogueFailsAtThatStep)
+{
+    // 127.0.0.2 is this machine too, but neither server listens there.
+    set("Servercfg", "ServerIP", QStringLiteral("127.0.0.2"));
+    hemu::core::AccountSetService catalogue(929);
+    try {
+        catalogue.connect();
+        FAIL() << "connected without a directory service";
+    } catch (const fb::DbError& e) {
+        EXPECT_FALSE(e.message().isEmpty());
+        EXPECT_FALSE(e.message().startsWith(u("连接到远程服务器失败。"))) << "fails before the database";
+    }
+
+    // The backup from the menu reports the network's own text.
+    hemu::Dm dm;
+    dm.settings().DBType = 929;
+    dm.settings().ServerIP = QStringLiteral("127.0.0.2");
+    dm.userCode = QStringLiteral("admin");
+    hemu::backup::BackupService(dm).backupOnServer();
+    EXPECT_EQ(msg.last().kind, Kind::Error);
+    EXPECT_FALSE(msg.last().text.isEmpty());
+}
+
+TEST_F(ServerEditionTest, CloudEditionDownloadsARestorableBackupOnLeaving)
+{
+    const QString key = QString::fromLatin1(
+        (QByteArray("user01  plan  2030-01-01 127.0.0.1 ") + NetServers::password().toUtf8()).toBase64());
+    set("SysSet", "DBType", QStringLiteral("912"));
+    set("Servercfg", "UKEY", key);
+    QTemporaryDir autoDir;
+    set("SysSet", "AutoDir", autoDir.path());
+
+    hemu::Dm dm;
+    dm.connect({name, NetServers::dataDir(), key});
+    ASSERT_TRUE(dm.isConnected());
+    dm.userCode = QStringLiteral("admin");
+
+    qint64 got = 0, total = -1;
+    hemu::backup::BackupService backups(dm);
+    backups.backupOnLeaving(QDateTime(QDate(2024, 3, 5), QTime(18, 0, 1)), [&](qint64 g, qint64 t) {
+        got = g;
+        total = t;
+    });
+    const QString file =
+        QDir(autoDir.path())
+            .filePath(QStringLiteral("DBK_") + name + QStringLiteral("_Dbak20240305180001.fbz"));
+    EXPECT_TRUE(msg.saw(Kind::Tip, u("数据已成功下载至：") + QDir::toNativeSeparators(file)))
+        << msg.texts().join(u"|").toStdString();
+    EXPECT_EQ(got, total);
+    EXPECT_TRUE(msg.progressTexts().contains(u("正在备份...请不要执行任何操作")));
+    EXPECT_EQ(msg.progressDepth(), 0);
+    const hemu::backup::VerifyOutcome v = hemu::backup::verifyBackup(file);
+    EXPECT_TRUE(v.ok) << v.detail.toStdString();
+
+    // A backup folder that is gone is named before anything is downloaded.
+    set("SysSet", "AutoDir", autoDir.filePath(QStringLiteral("gone")));
+    dm.settings().AutoDir = autoDir.filePath(QStringLiteral("gone"));
+    msg.clear();
+    backups.backupOnLeaving();
+    EXPECT_TRUE(msg.saw(Kind::Tip, u("备份目录不存在，请在系统管理-系统设置窗口重新设置备份目录。")));
+}
