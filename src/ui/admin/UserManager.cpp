@@ -1,5 +1,6 @@
 #include "ui/admin/UserManager.h"
 
+#include <algorithm>
 #include <map>
 
 #include <QButtonGroup>
@@ -19,6 +20,7 @@
 #include "data/Dm.h"
 #include "data/fb/DbError.h"
 #include "ui/admin/EditUserDialog.h"
+#include "ui/main/HomeIcons.h"
 #include "ui/main/Rights.h"
 
 namespace hemu::ui {
@@ -51,24 +53,27 @@ UserManager::UserManager(QWidget* parent) : QWidget(parent)
         const char16_t* name;
         const char16_t* text;
         void (UserManager::*slot)();
+        HomeGlyph glyph;
     };
     const B buttons[] = {
-        {u"btnAdd", u"新建", &UserManager::addOperator},
-        {u"btnEdit", u"修改", &UserManager::editOperator},
-        {u"btnDel", u"删除", &UserManager::deleteOperator},
-        {u"btnRefresh", u"刷新", &UserManager::refresh},
-        {u"btnSaveRight", u"保存权限", &UserManager::saveRights},
-        {u"btnSelectAll", u"全选", &UserManager::selectAll},
-        {u"btnClearAll", u"全清", &UserManager::clearAll},
+        {u"btnAdd", u"新建", &UserManager::addOperator, HomeGlyph::Person},
+        {u"btnEdit", u"修改", &UserManager::editOperator, HomeGlyph::Operators},
+        {u"btnDel", u"删除", &UserManager::deleteOperator, HomeGlyph::Clear},
+        {u"btnRefresh", u"刷新", &UserManager::refresh, HomeGlyph::Restore},
+        {u"btnSaveRight", u"保存权限", &UserManager::saveRights, HomeGlyph::Backup},
+        {u"btnSelectAll", u"全选", &UserManager::selectAll, HomeGlyph::Stocktake},
+        {u"btnClearAll", u"全清", &UserManager::clearAll, HomeGlyph::TypeList},
     };
     for (const B& b : buttons) {
         QToolButton* button = addButton(QString::fromUtf16(b.name), QString::fromUtf16(b.text));
+        button->setIcon(homeIcon(b.glyph, HomeArea::System, 20));
         connect(button, &QToolButton::clicked, this, b.slot);
         toolbar->addWidget(button);
         if (QString::fromUtf16(b.name) == QLatin1String("btnEdit"))
             m_edit = button;
     }
     QToolButton* exitButton = addButton(QStringLiteral("btnExit"), QStringLiteral("退出"));
+    exitButton->setIcon(homeIcon(HomeGlyph::Key, HomeArea::Finance, 20));
     connect(exitButton, &QToolButton::clicked, this, &QWidget::close);
     toolbar->addWidget(exitButton);
     toolbar->addStretch();
@@ -129,7 +134,9 @@ QToolButton* UserManager::addButton(const QString& name, const QString& text)
     b->setObjectName(name);
     b->setText(text);
     b->setAutoRaise(true);
-    b->setMinimumWidth(64);
+    b->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    b->setIconSize(QSize(20, 20));
+    b->setMinimumWidth(72);
     return b;
 }
 
@@ -168,6 +175,9 @@ void UserManager::refresh()
         }
     }
     m_list->resizeColumnsToContents();
+    const int minimum[3] = {110, 130, 70};
+    for (int c = 0; c < 3; ++c)
+        m_list->setColumnWidth(c, std::max(minimum[c], m_list->columnWidth(c)));
     m_treeCode.clear();
     if (!keep.isEmpty())
         selectOperator(keep);

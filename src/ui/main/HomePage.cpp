@@ -233,7 +233,7 @@ QToolButton* HomePage::makeButton(const Button& b, HomeArea area)
     button->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
     button->setAutoRaise(true);
     button->setCursor(Qt::PointingHandCursor);
-    button->setMinimumSize(112, 100);
+    button->setMinimumSize(104, 96);
     button->setStyleSheet(buttonStyle());
     button->setProperty(kMenuProperty, menu);
     button->setProperty(kStarProperty, b.starred);
@@ -290,7 +290,7 @@ QWidget* HomePage::buttonTab(const QString& objectName, const std::vector<QToolB
     auto* row = new QHBoxLayout(tab);
     row->setContentsMargins(24, 24, 16, 16);
     auto* grid = new QGridLayout;
-    grid->setHorizontalSpacing(18);
+    grid->setHorizontalSpacing(14);
     grid->setVerticalSpacing(18);
     int i = 0;
     for (QToolButton* b : buttons) {

@@ -7,6 +7,7 @@
 #include <QCoreApplication>
 #include <QCursor>
 #include <QDesktopServices>
+#include <QFileInfo>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
@@ -168,8 +169,11 @@ void MainWindow::buildStatusBar()
     bar->setObjectName(QStringLiteral("sbMain"));
     bar->setSizeGripEnabled(false);
     const bool hasDm = Dm::hasCurrent();
+    QString dbName = hasDm ? Dm::current().accountSet().dbName : QString();
+    if (dbName.isEmpty() && hasDm) // opened by file (hemu-admin, tests): the file's name
+        dbName = QFileInfo(Dm::current().connection().params().database).completeBaseName();
     const QString texts[6] = {
-        QStringLiteral("当前帐套：") + (hasDm ? Dm::current().accountSet().dbName : QString()),
+        QStringLiteral("当前帐套：") + dbName,
         QStringLiteral("操作员：[") + (hasDm ? Dm::current().userCode : QString()) + QStringLiteral("]") +
             (hasDm ? Dm::current().userName : QString()),
         publisher::contactLine1(),

@@ -19,7 +19,7 @@ inline QString mail()
 }
 inline QString contactLine1()
 {
-    return QStringLiteral("技术支持：support@hemusoft.example");
+    return QStringLiteral("技术支持：禾木软件客户服务部");
 }
 inline QString contactLine2()
 {
