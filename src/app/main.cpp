@@ -4,11 +4,10 @@
 #include <clocale>
 #include <cstring>
 #include <langinfo.h>
+#include <memory>
 
 #include <QApplication>
-#include <QLabel>
 #include <QLocale>
-#include <QMainWindow>
 #include <QScreen>
 #include <QToolTip>
 
@@ -21,13 +20,9 @@
 #include "ui/app/LoginWindow.h"
 #include "ui/app/SelectDbWindow.h"
 #include "ui/app/ServerConfigHook.h"
-#include "ui/widgets/DialogMessenger.h"
-
-#if __has_include("ui/main/MainWindow.h")
 #include "ui/main/MainWindow.h"
 #include "ui/main/WindowRegistry.h"
-#define HEMU_HAVE_MAIN_WINDOW 1
-#endif
+#include "ui/widgets/DialogMessenger.h"
 
 namespace {
 
@@ -63,21 +58,6 @@ void checkScreen()
             QStringLiteral("您的显示器分辨率较小,为了软件显示效果更佳，建议使用高于该分辨率的显示器"));
 }
 
-/// Stand-in frame for builds without the main window.
-std::unique_ptr<QMainWindow> placeholderFrame(const hemu::Dm& dm)
-{
-    auto frame = std::make_unique<QMainWindow>();
-    frame->setObjectName(QStringLiteral("frmMain"));
-    frame->setWindowTitle(QStringLiteral("禾木进销存高级版"));
-    auto* label = new QLabel(QStringLiteral("当前帐套：%1    操作员：[%2]%3")
-                                 .arg(dm.accountSet().dbName, dm.userCode, dm.userName),
-                             frame.get());
-    label->setAlignment(Qt::AlignCenter);
-    frame->setCentralWidget(label);
-    frame->resize(1000, 700);
-    return frame;
-}
-
 } // namespace
 
 int main(int argc, char** argv)
@@ -94,11 +74,9 @@ int main(int argc, char** argv)
     }
     setUpApplication(app);
     checkScreen();
-#ifdef HEMU_HAVE_MAIN_WINDOW
     // The areas install their windows now: start-up may need the server settings windows.
     hemu::ui::registerAllWindows();
     hemu::ui::MainWindow::setBeforeRestart([] { hemu::ui::InstanceLock::release(); });
-#endif
 
     // 2. The account set. SysSet.ini is only read here, never created.
     const int dbType = hemu::Settings::readDbType(hemu::AppPaths::sysSetIni());
@@ -143,17 +121,14 @@ int main(int argc, char** argv)
 
     // 5. The main window until it closes.
     app.setQuitOnLastWindowClosed(true);
-#ifdef HEMU_HAVE_MAIN_WINDOW
     auto frame = std::make_unique<hemu::ui::MainWindow>();
-#else
-    auto frame = placeholderFrame(dm);
-#endif
     frame->showMaximized();
     const int rc = app.exec();
+    // Let the next copy start as soon as this one stops working, whatever the teardown does.
+    hemu::ui::InstanceLock::release();
     frame.reset();
     dm.disconnect();
     hemu::Dm::setCurrent(nullptr);
     hemu::installMessenger(nullptr);
-    hemu::ui::InstanceLock::release();
     return rc;
 }

@@ -12,6 +12,7 @@
 #include "data/Dm.h"
 #include "data/fb/DbError.h"
 #include "ui/app/FormKeys.h"
+#include "ui/app/PasswordEdit.h"
 
 namespace hemu::ui {
 
@@ -23,15 +24,6 @@ bool isEnter(QEvent* event)
         return false;
     const int key = static_cast<QKeyEvent*>(event)->key();
     return key == Qt::Key_Return || key == Qt::Key_Enter;
-}
-
-QLineEdit* masked(QWidget* parent, const char* name)
-{
-    auto* edit = new QLineEdit(parent);
-    edit->setObjectName(QLatin1String(name));
-    edit->setEchoMode(QLineEdit::Password);
-    edit->setMaxLength(20);
-    return edit;
 }
 
 } // namespace
@@ -59,8 +51,8 @@ GetPasswordWindow::GetPasswordWindow(Dm& dm, const QString& operatorName, QWidge
     connect(close, &QPushButton::clicked, this, &QDialog::reject);
 
     m_newGroup = new QGroupBox(QStringLiteral("设置新密码"), this);
-    m_new = masked(m_newGroup, "edtNewPassword");
-    m_repeat = masked(m_newGroup, "edtNewPassword2");
+    m_new = ui::newPasswordEdit(m_newGroup, "edtNewPassword");
+    m_repeat = ui::newPasswordEdit(m_newGroup, "edtNewPassword2");
     auto* save = new QPushButton(QStringLiteral("保存新密码(&S)"), m_newGroup);
     save->setObjectName(QStringLiteral("btnSave"));
     connect(save, &QPushButton::clicked, this, &GetPasswordWindow::saveNewPassword);
@@ -80,9 +72,11 @@ GetPasswordWindow::GetPasswordWindow(Dm& dm, const QString& operatorName, QWidge
     buttons->addWidget(close);
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(form);
-    layout->addLayout(buttons);
     layout->addWidget(m_newGroup);
-    resize(400, 300);
+    layout->addStretch();
+    layout->addLayout(buttons);
+    setMinimumWidth(400);
+    adjustSize();
 
     FormKeys* keys = FormKeys::install(this);
     for (QLineEdit* own : {m_name, m_answer, m_repeat}) {

@@ -13,6 +13,7 @@
 #include "ui/app/FormKeys.h"
 #include "ui/app/GetPasswordWindow.h"
 #include "ui/app/OperatorCombo.h"
+#include "ui/app/PasswordEdit.h"
 
 namespace hemu::ui {
 
@@ -41,10 +42,7 @@ LoginWindow::LoginWindow(Dm& dm, QWidget* parent) : QDialog(parent), m_dm(dm), m
     });
     m_operator->setName(m_dm.settings().LastLoginUser.trimmed());
 
-    m_password = new QLineEdit(this);
-    m_password->setObjectName(QStringLiteral("edtPassword"));
-    m_password->setEchoMode(QLineEdit::Password);
-    m_password->setMaxLength(20);
+    m_password = newPasswordEdit(this, "edtPassword");
 
     auto* hint = new QLabel(QStringLiteral("初次使用密码为空，请直接点击登陆！"), this);
     hint->setObjectName(QStringLiteral("lbHint"));

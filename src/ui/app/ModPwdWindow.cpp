@@ -8,35 +8,24 @@
 
 #include "data/Dm.h"
 #include "ui/app/FormKeys.h"
+#include "ui/app/PasswordEdit.h"
 
 namespace hemu::ui {
-
-namespace {
-
-QLineEdit* masked(QWidget* parent, const char* name)
-{
-    auto* edit = new QLineEdit(parent);
-    edit->setObjectName(QLatin1String(name));
-    edit->setEchoMode(QLineEdit::Password);
-    edit->setMaxLength(20);
-    return edit;
-}
-
-} // namespace
 
 ModPwdWindow::ModPwdWindow(Dm& dm, QWidget* parent) : QDialog(parent), m_service(dm)
 {
     setObjectName(QStringLiteral("frmModPWD"));
     setWindowTitle(QStringLiteral("修改当前用户密码"));
     setWindowFlag(Qt::WindowContextHelpButtonHint, false);
+    setStyleSheet(QStringLiteral("QLineEdit[readOnly=\"true\"]{background:#EBEBEB;color:#303030;}"));
 
     m_operator = new QLineEdit(dm.userName.trimmed(), this);
     m_operator->setObjectName(QStringLiteral("edtUserName"));
     m_operator->setReadOnly(true);
     m_operator->setFocusPolicy(Qt::NoFocus);
-    m_old = masked(this, "edtOldPassword");
-    m_new = masked(this, "edtNewPassword");
-    m_repeat = masked(this, "edtNewPassword2");
+    m_old = newPasswordEdit(this, "edtOldPassword");
+    m_new = newPasswordEdit(this, "edtNewPassword");
+    m_repeat = newPasswordEdit(this, "edtNewPassword2");
 
     auto* save = new QPushButton(QStringLiteral("保存(&S)"), this);
     save->setObjectName(QStringLiteral("btnSave"));
@@ -58,7 +47,8 @@ ModPwdWindow::ModPwdWindow(Dm& dm, QWidget* parent) : QDialog(parent), m_service
     layout->addLayout(form);
     layout->addStretch();
     layout->addLayout(buttons);
-    resize(360, 220);
+    setMinimumWidth(380);
+    adjustSize();
     FormKeys::install(this);
     m_old->setFocus();
 }

@@ -11,6 +11,7 @@
 #include "data/Dm.h"
 #include "data/fb/DbError.h"
 #include "ui/app/FormKeys.h"
+#include "ui/app/PasswordEdit.h"
 
 namespace hemu::ui {
 
@@ -19,15 +20,13 @@ ModWenTiWindow::ModWenTiWindow(Dm& dm, QWidget* parent) : QDialog(parent), m_ser
     setObjectName(QStringLiteral("frmModWenTi"));
     setWindowTitle(QStringLiteral("修改当前操作员的密码提示问题"));
     setWindowFlag(Qt::WindowContextHelpButtonHint, false);
+    setStyleSheet(QStringLiteral("QLineEdit[readOnly=\"true\"]{background:#EBEBEB;color:#303030;}"));
 
     m_operator = new QLineEdit(dm.userName.trimmed(), this);
     m_operator->setObjectName(QStringLiteral("edtUserName"));
     m_operator->setReadOnly(true);
     m_operator->setFocusPolicy(Qt::NoFocus);
-    m_password = new QLineEdit(this);
-    m_password->setObjectName(QStringLiteral("edtPassword"));
-    m_password->setEchoMode(QLineEdit::Password);
-    m_password->setMaxLength(20);
+    m_password = newPasswordEdit(this, "edtPassword");
     m_oldQuestion = new QLineEdit(this);
     m_oldQuestion->setObjectName(QStringLiteral("edtOldWenTi"));
     m_oldQuestion->setReadOnly(true);
@@ -70,7 +69,8 @@ ModWenTiWindow::ModWenTiWindow(Dm& dm, QWidget* parent) : QDialog(parent), m_ser
     layout->addLayout(form);
     layout->addStretch();
     layout->addLayout(buttons);
-    resize(400, 280);
+    setMinimumWidth(380);
+    adjustSize();
     FormKeys::install(this);
     m_password->setFocus();
 }
