@@ -1,0 +1,86 @@
+#include "core/bills/BillListQuery.h"
+
+#include "common/TextUtil.h"
+#include "core/bills/BillKind.h"
+
+namespace hemu::bills {
+
+BillSearch BillSearch::thisMonth(const QDate& today)
+{
+    BillSearch s;
+    s.begin = QDate(today.year(), today.month(), 1);
+    s.end = LastDayOfMonth(today);
+    return s;
+}
+
+std::vector<BillSearchField> searchFields(const BillKind& kind)
+{
+    auto f = [](const char* column, const char* caption) {
+        return BillSearchField{QString::fromLatin1(column), QString::fromUtf8(caption)};
+    };
+    const bool customer = kind.customerParty;
+    std::vector<BillSearchField> fields{
+        f("CKNAME", "仓库名称"),
+        f("BillCode", "单据编号"),
+        f("BILLMan", "经手人"),
+        customer ? f("CusName", "客户名称") : f("CusName", "供应商名称"),
+        customer ? f("CusCode", "客户编码") : f("CusCode", "供应商编码"),
+        f("CusMan", "联系人"),
+        f("CusPhone", "联系电话"),
+        f("CusAddr", "联系地址"),
+    };
+    if (!kind.isOrder)
+        fields.push_back(f("DBillCode", "订单号"));
+    fields.push_back(f("MyBillCode", "自定义单号"));
+    fields.push_back(f("SHTYPE", "送货方式"));
+    fields.push_back(f("CarNo", "送货车号"));
+    fields.push_back(f("BillNote", "摘要说明"));
+    fields.push_back(f("MoneyType", "结算方式"));
+    return fields;
+}
+
+core::ListQuery billListQuery(const BillKind& kind, const BillSearch& s)
+{
+    core::ListQuery q;
+    q.columns = kind.isOrder ? QStringLiteral("*")
+                             : QStringLiteral("A.*, (A.YSMONEY-COALESCE(A.GETEDMONEY,0)) AS NOGET");
+    q.from = kind.headerTable + QStringLiteral(" A");
+    q.orderBy = QStringLiteral("A.BILLCODE ASC");
+    q.where = QStringLiteral(" WHERE A.BILLTYPE=:sType AND A.DDATE BETWEEN :dBegin AND :dEnd");
+    q.params = {{QStringLiteral("sType"), kind.billType},
+                {QStringLiteral("dBegin"), s.begin},
+                {QStringLiteral("dEnd"), s.end}};
+    const QString value = s.value.trimmed();
+    if (!s.field.trimmed().isEmpty() && !value.isEmpty()) {
+        for (const BillSearchField& f : searchFields(kind)) {
+            if (f.column.compare(s.field.trimmed(), Qt::CaseInsensitive) != 0)
+                continue;
+            if (s.like) {
+                q.where += QStringLiteral(" AND A.%1 LIKE :sValue").arg(f.column);
+                q.params.emplace_back(QStringLiteral("sValue"), QLatin1Char('%') + value + QLatin1Char('%'));
+            } else {
+                q.where += QStringLiteral(" AND A.%1=:sValue").arg(f.column);
+                q.params.emplace_back(QStringLiteral("sValue"), value);
+            }
+            break;
+        }
+    }
+    if (s.state == BillState::Audited)
+        q.where += QStringLiteral(" AND A.ISSH=TRUE");
+    else if (s.state == BillState::Unaudited)
+        q.where += QStringLiteral(" AND A.ISSH=FALSE");
+    if (kind.listAuditSetsOver) {
+        if (s.settled == SettledFilter::Settled)
+            q.where += QStringLiteral(" AND A.ISOVER=TRUE");
+        else if (s.settled == SettledFilter::Unsettled)
+            q.where += QStringLiteral(" AND A.ISOVER=FALSE");
+    }
+    return q;
+}
+
+QString billLinesSql(const BillKind& kind)
+{
+    return QStringLiteral("SELECT * FROM %1 WHERE BILLCODE=:sCode ORDER BY SH ASC").arg(kind.lineTable);
+}
+
+} // namespace hemu::bills

@@ -1,0 +1,743 @@
+#include "ui/bills/BaseBillForm.h"
+
+#include <optional>
+
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QDateEdit>
+#include <QDir>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPainter>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include "common/AppPaths.h"
+#include "common/IniFile.h"
+#include "common/Messenger.h"
+#include "core/bills/GoodsFilling.h"
+#include "data/Dm.h"
+#include "data/fb/DbError.h"
+#include "data/fb/ResultSet.h"
+#include "ui/bills/BillGridWidget.h"
+#include "ui/bills/PickEdit.h"
+#include "ui/bills/SelectEmpDialog.h"
+#include "ui/framework/StrGridColSetDialog.h"
+#include "ui/main/Rights.h"
+#include "ui/masterdata/GoodsPicker.h"
+#include "ui/framework/DataGrid.h"
+#include "ui/framework/RowsModel.h"
+
+namespace hemu::ui {
+
+namespace {
+
+constexpr int kDefaultWidth = 916;
+constexpr int kDefaultHeight = 599;
+
+// The stamp drawn over the header: a red "已审核" or a grey "未审核" seal.
+QPixmap stamp(const QString& text, const QColor& color)
+{
+    QPixmap pm(110, 46);
+    pm.fill(Qt::transparent);
+    QPainter p(&pm);
+    p.setRenderHint(QPainter::Antialiasing);
+    QPen pen(color, 3);
+    p.setPen(pen);
+    p.drawRoundedRect(QRectF(3, 3, 104, 40), 8, 8);
+    QFont f = p.font();
+    f.setPointSize(15);
+    f.setBold(true);
+    p.setFont(f);
+    p.drawText(pm.rect(), Qt::AlignCenter, text);
+    return pm;
+}
+
+QPushButton* toolButton(QWidget* parent, QHBoxLayout* bar, const QString& name, const QString& caption)
+{
+    auto* b = new QPushButton(caption, parent);
+    b->setObjectName(name);
+    b->setCursor(Qt::PointingHandCursor);
+    b->setMinimumWidth(72);
+    bar->addWidget(b);
+    return b;
+}
+
+QAction* menuItem(QMenu* menu, const QString& name, const QString& caption)
+{
+    QAction* a = menu->addAction(caption);
+    a->setObjectName(name);
+    return a;
+}
+
+} // namespace
+
+BaseBillForm::BaseBillForm(const bills::BillKind& kind, QWidget* parent) : QDialog(parent), m_kind(kind)
+{
+    setObjectName(kind.billWindowName);
+    buildUi();
+    initGridTitles();
+    m_dDate->setDate(QDate::currentDate());
+    button(QStringLiteral("btnAdd"))->setEnabled(false);
+}
+
+BaseBillForm::~BaseBillForm() = default;
+
+void BaseBillForm::buildUi()
+{
+    resize(kDefaultWidth, kDefaultHeight);
+    setSizeGripEnabled(true);
+    auto* root = new QVBoxLayout(this);
+    root->setContentsMargins(8, 6, 8, 6);
+    root->setSpacing(4);
+
+    // Tool bar.
+    auto* bar = new QHBoxLayout;
+    toolButton(this, bar, QStringLiteral("btnAdd"), QStringLiteral("新建"));
+    toolButton(this, bar, QStringLiteral("btnSave"), QStringLiteral("保存"));
+    toolButton(this, bar, QStringLiteral("btnSH"), QStringLiteral("审核"));
+    toolButton(this, bar, QStringLiteral("btnPrint"), QStringLiteral("打印"));
+    QPushButton* more = toolButton(this, bar, QStringLiteral("btnMore"), QStringLiteral("更多"));
+    m_mMenu = new QMenu(this);
+    m_mMenu->setObjectName(QStringLiteral("mMenu"));
+    connect(menuItem(m_mMenu, QStringLiteral("N3"), QStringLiteral("表格列设置")), &QAction::triggered, this,
+            &BaseBillForm::gridColumnSettings);
+    menuItem(m_mMenu, QStringLiteral("N4"), QStringLiteral("选择单据"))->setVisible(false);
+    more->setMenu(m_mMenu);
+    toolButton(this, bar, QStringLiteral("btnClose"), QStringLiteral("关闭"));
+    bar->addStretch();
+    root->addLayout(bar);
+
+    // Header: title, stamps, code, date, custom number.
+    auto* head = new QGridLayout;
+    m_lbTitle = new QLabel(m_kind.title, this);
+    m_lbTitle->setObjectName(QStringLiteral("lbTitle"));
+    QFont tf = m_lbTitle->font();
+    tf.setPointSize(tf.pointSize() + 8);
+    tf.setBold(true);
+    m_lbTitle->setFont(tf);
+    m_lbTitle->setAlignment(Qt::AlignCenter);
+    m_imgYes = new QLabel(this);
+    m_imgYes->setObjectName(QStringLiteral("imgYes"));
+    m_imgYes->setPixmap(stamp(QStringLiteral("已审核"), QColor(220, 30, 30)));
+    m_imgNo = new QLabel(this);
+    m_imgNo->setObjectName(QStringLiteral("imgNo"));
+    m_imgNo->setPixmap(stamp(QStringLiteral("未审核"), QColor(150, 150, 150)));
+    auto* stamps = new QHBoxLayout;
+    stamps->addWidget(m_imgYes);
+    stamps->addWidget(m_imgNo);
+    head->addWidget(m_lbTitle, 0, 0, 1, 6);
+    head->addLayout(stamps, 0, 5, Qt::AlignRight);
+    m_edtCode = new QLineEdit(this);
+    m_edtCode->setObjectName(QStringLiteral("edtCode"));
+    m_edtCode->setReadOnly(true);
+    m_edtCode->setStyleSheet(QStringLiteral("QLineEdit { background: rgb(235,235,235); }"));
+    m_dDate = new QDateEdit(this);
+    m_dDate->setObjectName(QStringLiteral("dDate"));
+    m_dDate->setCalendarPopup(true);
+    m_dDate->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
+    m_edtMyCode = new QLineEdit(this);
+    m_edtMyCode->setObjectName(QStringLiteral("edtMyCode"));
+    head->addWidget(new QLabel(QStringLiteral("单据编号"), this), 1, 0);
+    head->addWidget(m_edtCode, 1, 1);
+    head->addWidget(new QLabel(QStringLiteral("业务日期"), this), 1, 2);
+    head->addWidget(m_dDate, 1, 3);
+    head->addWidget(new QLabel(QStringLiteral("自定义单号"), this), 1, 4);
+    head->addWidget(m_edtMyCode, 1, 5);
+    for (int c : {1, 3, 5})
+        head->setColumnStretch(c, 1);
+    root->addLayout(head);
+
+    // Party panel: the kinds add their fields; 经手人 and 摘要说明 are everyone's.
+    m_party = new QGridLayout;
+    m_party->setHorizontalSpacing(6);
+    m_party->setVerticalSpacing(4);
+    for (int c : {1, 3, 5})
+        m_party->setColumnStretch(c, 1);
+    m_edtEmp = new PickEdit(QStringLiteral("edtEmp"), false, this);
+    m_edtNote = new QLineEdit(this);
+    m_edtNote->setObjectName(QStringLiteral("edtNote"));
+    root->addLayout(m_party);
+    connect(m_edtEmp, &PickEdit::pickRequested, this, [this] {
+        if (const auto name = SelectEmpDialog::pick(this))
+            m_edtEmp->setText(*name);
+    });
+
+    // Barcode bar.
+    auto* sn = new QHBoxLayout;
+    sn->addWidget(new QLabel(QStringLiteral("扫描条码"), this));
+    m_edtSN = new QLineEdit(this);
+    m_edtSN->setObjectName(QStringLiteral("edtSN"));
+    m_edtSN->setMaximumWidth(260);
+    m_edtSN->setPlaceholderText(QStringLiteral("扫描或输入条码后按回车"));
+    sn->addWidget(m_edtSN);
+    sn->addStretch();
+    root->addLayout(sn);
+    connect(m_edtSN, &QLineEdit::returnPressed, this, &BaseBillForm::scanBarcode);
+
+    // Line grid.
+    m_grid = new BillGridWidget(m_kind.layout, this);
+    root->addWidget(m_grid, 1);
+    connect(m_grid, &BillGridWidget::enterPressed, this, &BaseBillForm::gridEnter);
+    connect(m_grid, &BillGridWidget::typed, this, [this](int, int) { recalc(); });
+    connect(m_grid, &QTableWidget::cellClicked, this, [this](int, int) { recalc(); });
+    connect(m_grid, &BillGridWidget::goodsButtonClicked, this, &BaseBillForm::pickGoods);
+    connect(m_grid, &BillGridWidget::priceButtonClicked, this, [this] { queryPrice(); });
+    connect(m_grid, &QTableWidget::cellDoubleClicked, this, [this](int, int column) {
+        if ((column == 1 || column == 2) && m_opt != ViewMode && !m_grid->isLocked())
+            pickGoods();
+    });
+
+    // Pop-up menu of the grid.
+    m_pMenu = new QMenu(this);
+    m_pMenu->setObjectName(QStringLiteral("pMenu"));
+    connect(menuItem(m_pMenu, QStringLiteral("mmPrint"), QStringLiteral("打印单据")), &QAction::triggered,
+            this, &BaseBillForm::print);
+    connect(menuItem(m_pMenu, QStringLiteral("mmDel"), QStringLiteral("删除选中行")), &QAction::triggered,
+            this, &BaseBillForm::deleteSelectedRow);
+    connect(menuItem(m_pMenu, QStringLiteral("N2"), QStringLiteral("复制表格信息")), &QAction::triggered,
+            this, &BaseBillForm::copyGrid);
+    m_pMenu->addSeparator();
+    QAction* addRow = menuItem(m_pMenu, QStringLiteral("mmAddRow"), QStringLiteral("增加表格行"));
+    addRow->setVisible(false);
+    connect(addRow, &QAction::triggered, this, &BaseBillForm::addGridRow);
+    connect(menuItem(m_pMenu, QStringLiteral("mmClean"), QStringLiteral("清除表格数据")), &QAction::triggered,
+            this, &BaseBillForm::cleanGrid);
+    m_grid->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(m_grid, &QWidget::customContextMenuRequested, this,
+            [this](const QPoint& at) { m_pMenu->popup(m_grid->viewport()->mapToGlobal(at)); });
+
+    // Totals bar.
+    m_totals = new QHBoxLayout;
+    m_totals->setSpacing(6);
+    root->addLayout(m_totals);
+
+    connect(button(QStringLiteral("btnAdd")), &QPushButton::clicked, this, &BaseBillForm::newBill);
+    connect(button(QStringLiteral("btnSave")), &QPushButton::clicked, this, &BaseBillForm::save);
+    connect(button(QStringLiteral("btnSH")), &QPushButton::clicked, this, &BaseBillForm::audit);
+    connect(button(QStringLiteral("btnPrint")), &QPushButton::clicked, this, &BaseBillForm::print);
+    connect(button(QStringLiteral("btnClose")), &QPushButton::clicked, this, &QDialog::close);
+}
+
+void BaseBillForm::addPartyField(int row, int column, const QString& caption, QWidget* field, int span)
+{
+    auto* label = new QLabel(caption, this);
+    label->setObjectName(QStringLiteral("lb") + field->objectName());
+    m_party->addWidget(label, row, column * 2, Qt::AlignRight);
+    m_party->addWidget(field, row, column * 2 + 1, 1, span * 2 - 1);
+}
+
+QPushButton* BaseBillForm::button(const QString& objectName) const
+{
+    return findChild<QPushButton*>(objectName);
+}
+
+QAction* BaseBillForm::menuAction(const QString& objectName) const
+{
+    return findChild<QAction*>(objectName);
+}
+
+QString BaseBillForm::formInfoPath() const
+{
+    return AppPaths::gridDbDir() + objectName() + QStringLiteral(".ini");
+}
+
+void BaseBillForm::showStamp(bool audited)
+{
+    m_imgYes->setVisible(audited);
+    m_imgNo->setVisible(!audited);
+}
+
+// --- virtual operations: the base versions -------------------------------------------------
+
+void BaseBillForm::initGridTitles() {}
+
+bool BaseBillForm::auditBill()
+{
+    showStamp(true);
+    return true;
+}
+
+bool BaseBillForm::saveNewBill()
+{
+    return true;
+}
+
+bool BaseBillForm::saveEditedBill()
+{
+    return true;
+}
+
+void BaseBillForm::printBill() {}
+
+bool BaseBillForm::checkBill()
+{
+    return true;
+}
+
+bool BaseBillForm::newBillCode()
+{
+    showStamp(false);
+    m_opt = NewMode;
+    return true;
+}
+
+void BaseBillForm::addRecord()
+{
+    prepareAdd();
+    exec();
+}
+
+void BaseBillForm::editRecord(const QString& billCode)
+{
+    if (prepareEdit(billCode))
+        exec();
+}
+
+void BaseBillForm::viewRecord(const QString& billCode)
+{
+    if (prepareView(billCode))
+        exec();
+}
+
+void BaseBillForm::prepareAdd()
+{
+    m_opt = NewMode;
+    newBillCode();
+    applyModeRules();
+}
+
+bool BaseBillForm::prepareEdit(const QString&)
+{
+    showStamp(false);
+    m_opt = EditMode;
+    button(QStringLiteral("btnSave"))->setEnabled(true);
+    applyModeRules();
+    return true;
+}
+
+bool BaseBillForm::prepareView(const QString&)
+{
+    m_opt = ViewMode;
+    applyModeRules();
+    return true;
+}
+
+void BaseBillForm::applyModeRules()
+{
+    const bool view = m_opt == ViewMode;
+    m_grid->setGoodsButtonHidden(view);
+    m_grid->setLocked(view);
+    if (view) {
+        button(QStringLiteral("btnSave"))->setEnabled(false);
+        button(QStringLiteral("btnSH"))->setEnabled(false);
+        button(QStringLiteral("btnAdd"))->setEnabled(false);
+        menuAction(QStringLiteral("mmDel"))->setEnabled(false);
+        menuAction(QStringLiteral("mmAddRow"))->setEnabled(false);
+    }
+    menuAction(QStringLiteral("mmClean"))->setEnabled(m_opt == NewMode);
+}
+
+void BaseBillForm::fillSpToGrid(const QStringList& spCodes)
+{
+    if (spCodes.isEmpty())
+        return;
+    try {
+        bills::GoodsFilling filling(Dm::current().connection(), Dm::current().settings());
+        bills::BillGrid g = m_grid->data();
+        filling.fill(g, spCodes, m_grid->currentRow(), {m_kind.fillKey, warehouse(), m_cusCode});
+        m_grid->setData(g);
+    } catch (const fb::DbError& e) {
+        ShowError(e.message());
+    }
+    recalc();
+}
+
+// --- flows ------------------------------------------------------------------------------
+
+void BaseBillForm::printIfWanted()
+{
+    if (Dm::current().settings().SavedPopPrint)
+        print();
+}
+
+void BaseBillForm::save()
+{
+    QPushButton* btnSave = button(QStringLiteral("btnSave"));
+    QPushButton* btnSH = button(QStringLiteral("btnSH"));
+    if (!btnSave->isEnabled())
+        return;
+    if (!checkBill())
+        return;
+    std::optional<ProgressScope> progress;
+    progress.emplace(QStringLiteral("正在存入数据，请稍后..."));
+    bool ok = false;
+    if (m_opt == NewMode)
+        ok = saveNewBill();
+    else if (m_opt == EditMode)
+        ok = saveEditedBill();
+    if (!ok) {
+        progress.reset();
+        ShowError(QStringLiteral("保存失败"));
+        return;
+    }
+    btnSave->setEnabled(false);
+    m_grid->setLocked(true);
+    if (m_opt == NewMode)
+        button(QStringLiteral("btnAdd"))->setEnabled(true);
+    m_ifSave = true;
+    m_ifDel = 0; // the deleted lines went with the save
+
+    const bool canAudit = btnSH->isEnabled();
+    m_isSh = canAudit;
+    if (!canAudit) {
+        progress.reset();
+        ShowTip(QStringLiteral("单据已成功存入草稿。"));
+        printIfWanted();
+        return;
+    }
+    if (Dm::current().settings().SaveAndSh) {
+        progress->setText(QStringLiteral("正在审核数据，请稍后..."));
+        const bool audited = auditBill();
+        progress.reset();
+        if (audited) {
+            ShowTip(QStringLiteral("单据信息已保存并审核入账成功。"));
+            printIfWanted();
+        } else {
+            ShowError(QStringLiteral("单据审核失败，请关闭该窗口，刷新后重试。"));
+        }
+        return;
+    }
+    progress.reset();
+    if (AskYesNo(QStringLiteral("单据信息已成功存入草稿，审核后单据正式生效，是否审核？"))) {
+        progress.emplace(QStringLiteral("正在审核数据，请稍后..."));
+        const bool audited = auditBill();
+        progress.reset();
+        if (audited) {
+            ShowTip(QStringLiteral("单据信息已审核入账成功。"));
+            printIfWanted();
+        } else {
+            ShowError(QStringLiteral("单据审核失败，请关闭该窗口，刷新后重试。"));
+        }
+        return;
+    }
+    printIfWanted();
+}
+
+void BaseBillForm::audit()
+{
+    if (!button(QStringLiteral("btnSH"))->isEnabled())
+        return;
+    if (!m_ifSave) {
+        ShowWarning(QStringLiteral("单据未保存，不能执行审核过程。"));
+        return;
+    }
+    bool ok = false;
+    {
+        ProgressScope progress(QStringLiteral("正在审核数据,请稍后..."));
+        ok = auditBill();
+    }
+    if (ok) {
+        m_isSh = true;
+        if (m_opt == NewMode)
+            button(QStringLiteral("btnAdd"))->setEnabled(true);
+        ShowTip(QStringLiteral("审核成功，本单据已生效！"));
+    } else {
+        ShowError(QStringLiteral("审核失败，请关闭窗口重试。"));
+    }
+}
+
+void BaseBillForm::newBill()
+{
+    if (!button(QStringLiteral("btnAdd"))->isEnabled())
+        return;
+    m_ifSave = false;
+    newBillCode();
+    button(QStringLiteral("btnAdd"))->setEnabled(false);
+    button(QStringLiteral("btnSave"))->setEnabled(true);
+    button(QStringLiteral("btnSH"))->setEnabled(m_isSh);
+    m_grid->setLocked(false);
+    applyModeRules();
+}
+
+void BaseBillForm::print()
+{
+    if (button(QStringLiteral("btnPrint"))->isEnabled())
+        printBill();
+}
+
+// --- grid commands ----------------------------------------------------------------------
+
+void BaseBillForm::deleteSelectedRow()
+{
+    if (m_opt == ViewMode || m_grid->isLocked())
+        return;
+    m_ifDel = 1;
+    if (!AskYesNo(QStringLiteral("是否要删除选中的信息行？删除后不能恢复。")))
+        return;
+    const int row = m_grid->currentRow();
+    if (row < 0 || row >= m_grid->rowCount())
+        return;
+    // The rows below move up with their numbers; a line of a saved draft is removed from the
+    // database by the next save, in the save's transaction.
+    m_grid->removeRow(row);
+    recalc();
+}
+
+void BaseBillForm::copyGrid()
+{
+    QApplication::clipboard()->setText(m_grid->data().copyText(m_grid->titles()));
+}
+
+void BaseBillForm::cleanGrid()
+{
+    if (!menuAction(QStringLiteral("mmClean"))->isEnabled() || m_grid->isLocked())
+        return;
+    if (!AskYesNo(QStringLiteral("确定要清除表格中的数据吗？")))
+        return;
+    bills::BillGrid g = m_grid->data();
+    g.clear();
+    m_grid->setData(g);
+    recalc();
+}
+
+void BaseBillForm::addGridRow()
+{
+    bills::BillGrid g = m_grid->data();
+    g.appendRow();
+    m_grid->setData(g);
+}
+
+void BaseBillForm::gridColumnSettings()
+{
+    StrGridColSetDialog::showMe(this, m_grid);
+}
+
+void BaseBillForm::recalc()
+{
+    bills::BillGrid g = m_grid->data();
+    const bills::BillTotals t =
+        bills::recalculate(g, bills::NumberFormats::fromSettings(Dm::current().settings()),
+                           m_grid->currentRow(), m_grid->currentColumn(), reductionText());
+    m_grid->setData(g);
+    showTotals(t);
+}
+
+void BaseBillForm::showTotals(const bills::BillTotals&) {}
+
+// --- goods filling ----------------------------------------------------------------------
+
+bool BaseBillForm::requireFillTarget(bool needParty)
+{
+    if (warehouse().trimmed().isEmpty()) {
+        ShowTip(QStringLiteral("请选择仓库。"));
+        dropDownWarehouse();
+        return false;
+    }
+    if (needParty && m_kind.customerParty && m_cusCode.trimmed().isEmpty()) {
+        ShowTip(QStringLiteral("请选择客户。"));
+        focusParty();
+        return false;
+    }
+    return true;
+}
+
+QStringList BaseBillForm::runGoodsPicker(const fb::ResultSet* preloadedRows)
+{
+    GoodsPicker picker(this);
+    picker.setWarehouse(warehouse().trimmed());
+    if (preloadedRows) {
+        picker.setSnScan(true);
+        picker.grid()->model()->setRows(*preloadedRows);
+    }
+    picker.showSpInfo(m_kind.pickerMode);
+    if (!picker.isSelect())
+        return {};
+    return picker.selectedCodes();
+}
+
+void BaseBillForm::pickGoods()
+{
+    if (m_opt == ViewMode || m_grid->isLocked())
+        return;
+    if (!requireFillTarget(true))
+        return;
+    const int row = std::max(0, m_grid->currentRow());
+    const QStringList codes = runGoodsPicker(nullptr);
+    if (codes.isEmpty())
+        return;
+    m_grid->setCurrentCell(row, m_grid->currentColumn() < 0 ? 1 : m_grid->currentColumn());
+    fillSpToGrid(codes);
+    m_grid->setFocus();
+    m_grid->goTo(codes.size() == 1 ? row : m_grid->currentRow(), bills::LayoutColumns::kQty);
+}
+
+void BaseBillForm::lookupGoods(int row, const QString& text)
+{
+    const QString typed = text.trimmed();
+    if (typed.isEmpty())
+        return;
+    if (warehouse().trimmed().isEmpty()) {
+        ShowTip(QStringLiteral("请选择仓库。"));
+        dropDownWarehouse();
+        return;
+    }
+    fb::ResultSet rows;
+    try {
+        // The typed text between two "%": a "%" or "_" the user typed acts as a wildcard.
+        rows = fb::select(
+            Dm::current().connection(),
+            QStringLiteral("SELECT * FROM ZLSPINFO WHERE (SPSTATE=TRUE) and (IMCode LIKE :t OR SpName LIKE "
+                           ":t OR SPSN LIKE :t OR SPPINPAI LIKE :t OR SPNOTE LIKE :t OR SpKg LIKE :t OR "
+                           "SpCode LIKE :t) ORDER BY SPCODE"),
+            {{QStringLiteral("t"), QLatin1Char('%') + typed + QLatin1Char('%')}});
+    } catch (const fb::DbError& e) {
+        ShowError(e.message());
+        return;
+    }
+    const QStringList codes = runGoodsPicker(&rows);
+    if (codes.isEmpty())
+        return;
+    m_grid->setCurrentCell(row, 1);
+    fillSpToGrid(codes);
+    m_grid->goTo(codes.size() == 1 ? row : m_grid->currentRow(), bills::LayoutColumns::kQty);
+}
+
+void BaseBillForm::scanBarcode()
+{
+    if (m_opt == ViewMode || m_grid->isLocked())
+        return;
+    if (!requireFillTarget(true))
+        return;
+    const QString sn = m_edtSN->text().trimmed();
+    if (sn.isEmpty())
+        return;
+    try {
+        bills::GoodsFilling filling(Dm::current().connection(), Dm::current().settings());
+        bills::BillGrid g = m_grid->data();
+        filling.fillBySn(g, sn, {m_kind.fillKey, warehouse(), m_cusCode}, [this](const QStringList& codes) {
+            fb::ResultSet rows = fb::select(
+                Dm::current().connection(),
+                QStringLiteral("SELECT * FROM ZLSPINFO WHERE SPSTATE=TRUE AND SpSn=:sSN ORDER BY SPCODE"),
+                {{QStringLiteral("sSN"), m_edtSN->text().trimmed()}});
+            Q_UNUSED(codes);
+            const QStringList picked = runGoodsPicker(&rows);
+            return picked.value(0);
+        });
+        m_grid->setData(g);
+    } catch (const fb::DbError& e) {
+        ShowError(e.message());
+    }
+    recalc();
+    m_edtSN->selectAll();
+    m_edtSN->setFocus();
+}
+
+void BaseBillForm::gridEnter(int row, int column)
+{
+    if (m_opt == ViewMode || m_grid->isLocked())
+        return;
+    if (column == bills::LayoutColumns::kCode) {
+        lookupGoods(row, m_grid->text(row, column));
+        return;
+    }
+    recalc();
+    const bills::LayoutColumns c = bills::layoutColumns(m_kind.layout);
+    if (m_kind.layout == bills::LineLayout::Order)
+        return;
+    int next = -1;
+    if (column == bills::LayoutColumns::kPrice)
+        next = m_kind.layout == bills::LineLayout::PricedPlain ? c.money : c.jk;
+    else if (column == bills::LayoutColumns::kQty)
+        next = bills::LayoutColumns::kPrice;
+    else if (c.hasDiscount() && column == c.jk)
+        next = c.jkPrice;
+    else if (c.hasDiscount() && column == c.jkPrice)
+        next = c.note;
+    else if (!c.hasDiscount() && column == c.money)
+        next = c.note;
+    if (next >= 0) {
+        m_grid->goTo(row, next);
+        return;
+    }
+    if (column == c.note) {
+        if (row + 1 >= m_grid->rowCount())
+            save();
+        else
+            m_grid->goTo(row + 1, bills::LayoutColumns::kCode);
+    }
+}
+
+// --- window life --------------------------------------------------------------------------
+
+void BaseBillForm::keyPressEvent(QKeyEvent* event)
+{
+    // Enter does not move the focus in the bill windows, and does not close the dialog.
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)
+        return;
+    QDialog::keyPressEvent(event);
+}
+
+void BaseBillForm::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+    getFormInfo();
+    m_grid->setCurrentCell(0, 1);
+    m_grid->placeButtons();
+    applyRights(this, m_kind.menuName);
+}
+
+void BaseBillForm::done(int result)
+{
+    // Every way out (关闭, the title bar, Escape) passes here once.
+    if (!m_closing && m_opt == EditMode && button(QStringLiteral("btnSave"))->isEnabled()) {
+        m_closing = true;
+        if (m_ifDel == 1 || AskYesNo(QStringLiteral(
+                                "修改状态如更改了单据信息请点【保存】按钮保存信息，点【是】按钮执行保存。")))
+            save();
+        m_closing = false;
+    }
+    saveFormInfo();
+    QDialog::done(result);
+}
+
+void BaseBillForm::saveFormInfo()
+{
+    QDir().mkpath(AppPaths::gridDbDir());
+    IniFile ini;
+    ini.load(formInfoPath());
+    ini.setValue(QStringLiteral("FormXY"), QStringLiteral("x"), QString::number(width()));
+    ini.setValue(QStringLiteral("FormXY"), QStringLiteral("Y"), QString::number(height()));
+    for (int c = 1; c < m_grid->columnCount(); ++c)
+        ini.setValue(QStringLiteral("FormGrid"), QString::number(c),
+                     QString::number(m_grid->isColumnHidden(c) ? -1 : m_grid->columnWidth(c)));
+    ini.save();
+}
+
+void BaseBillForm::getFormInfo()
+{
+    IniFile ini;
+    if (!ini.load(formInfoPath()) || !ini.exists())
+        return;
+    resize(ini.value(QStringLiteral("FormXY"), QStringLiteral("X"), QString::number(kDefaultWidth)).toInt(),
+           ini.value(QStringLiteral("FormXY"), QStringLiteral("Y"), QString::number(kDefaultHeight)).toInt());
+    for (const QString& key : ini.keys(QStringLiteral("FormGrid"))) {
+        bool ok = false;
+        const int c = key.toInt(&ok);
+        if (!ok || c <= 0 || c >= m_grid->columnCount())
+            continue;
+        const int w = ini.value(QStringLiteral("FormGrid"), key, QStringLiteral("80")).toInt();
+        m_grid->setColumnHidden(c, w < 0);
+        if (w >= 0)
+            m_grid->setColumnWidth(c, w);
+    }
+}
+
+} // namespace hemu::ui

@@ -1,0 +1,236 @@
+#include "ui/bills/SelectOtherBillDialog.h"
+
+#include <QDateEdit>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QSplitter>
+#include <QVBoxLayout>
+
+#include "common/Messenger.h"
+#include "common/TextUtil.h"
+#include "data/Dm.h"
+#include "data/fb/DbError.h"
+#include "ui/bills/BillColumns.h"
+#include "ui/framework/DataGrid.h"
+#include "ui/framework/RowsModel.h"
+
+namespace hemu::ui {
+
+namespace {
+
+bool isTrade(const QString& k)
+{
+    return k == QLatin1String("XS") || k == QLatin1String("XT") || k == QLatin1String("JH") ||
+           k == QLatin1String("TH");
+}
+
+// Header statements of the kinds; the bill type and the period are parameters.
+QString headerSql(const QString& k)
+{
+    if (isTrade(k))
+        return QStringLiteral(
+            "select billcode AS \"单据编号\", billman as \"经手人\", ddate as \"业务日期\", cuscode as "
+            "\"单位编码\",cusname as "
+            "\"单位名称\", moneytype as \"结算方式\", shtype as \"送货方式\", dbillcode as \"订单号码\", "
+            "ckname as "
+            "\"仓库名称\",issh as \"审核状态\", shman as \"审核人\", inputdate as \"录入时间\", lastdate as "
+            "\"最后修改时间\",billmoney as \"单据金额\",billqty as \"单据数量\", yhmoney as \"优惠金额\", "
+            "ysmoney as "
+            "\"应结算金额\", getedmoney as \"已结算金额\", billnote as \"摘要说明\"  from busbill WHERE "
+            "BILLTYPE=:t AND "
+            "dDate BETWEEN :d1 AND :d2 ORDER BY billcode");
+    if (k == QLatin1String("LR") || k == QLatin1String("SC"))
+        return QStringLiteral("select billcode AS \"单据编号\", billman as \"经手人\", ddate as "
+                              "\"业务日期\",ckname as \"仓库名称\",issh as "
+                              "\"审核状态\", shman as \"审核人\", inputdate as \"录入时间\", lastdate as "
+                              "\"最后修改时间\",billmoney as "
+                              "\"单据金额\",billqty as \"单据数量\", billnote as \"摘要说明\"  from LRbill "
+                              "WHERE BILLTYPE=:t AND dDate "
+                              "BETWEEN :d1 AND :d2 ORDER BY billcode");
+    return QStringLiteral("select billcode AS \"单据编号\", billman as \"经手人\", ddate as \"业务日期\", "
+                          "cuscode as \"单位编码\",cusname as "
+                          "\"单位名称\", inouttype as \"出入库类型\", ckname as \"仓库名称\",issh as "
+                          "\"审核状态\", shman as \"审核人\", "
+                          "inputdate as \"录入时间\", lastdate as \"最后修改时间\",billmoney as "
+                          "\"单据金额\",billqty as \"单据数量\", "
+                          "billnote as \"摘要说明\"  from rkbill WHERE BILLTYPE=:t AND dDate BETWEEN :d1 AND "
+                          ":d2 ORDER BY billcode");
+}
+
+QString linesSql(const QString& k)
+{
+    if (isTrade(k))
+        return QStringLiteral("select spcode as \"商品编码\", spname as \"商品名称\", spkg as \"规格型号\", "
+                              "spdw as \"计量单位\",spcolor as "
+                              "\"颜色\", sppinpai as \"品牌\", spsn as \"条形码\", spqty as \"数量\", "
+                              "spprice as \"单价\", jk as "
+                              "\"折扣\",jkprice as \"折后价\", spmoney as \"金额\", spnote as \"备注\", "
+                              "spinprice from busbill_2 where "
+                              "BillCode=:sBillCode ORDER BY SH");
+    const QString table = k == QLatin1String("LR") || k == QLatin1String("SC") ? QStringLiteral("lrbill_2")
+                                                                               : QStringLiteral("rkbill_2");
+    return QStringLiteral(
+               "select spcode as \"商品编码\", spname as \"商品名称\", spkg as \"规格型号\", spdw as "
+               "\"计量单位\",spcolor as \"颜色\", sppinpai as \"品牌\", spsn as \"条形码\", spqty as "
+               "\"数量\", "
+               "spprice as \"单价\", spmoney as \"金额\", spnote as \"备注\", 0 as spinprice from %1 where "
+               "BillCode=:sBillCode ORDER BY SH")
+        .arg(table);
+}
+
+std::vector<GridColumn> columnsOf(const QStringList& names)
+{
+    std::vector<GridColumn> cols;
+    for (const QString& n : names) {
+        GridColumn::Kind kind = GridColumn::Kind::Text;
+        if (n == QLatin1String("单价") || n == QLatin1String("折后价"))
+            kind = GridColumn::Kind::Price;
+        else if (n == QLatin1String("数量") || n == QLatin1String("单据数量") || n == QLatin1String("折扣"))
+            kind = GridColumn::Kind::Count;
+        else if (n.endsWith(QLatin1String("金额")))
+            kind = GridColumn::Kind::Money;
+        GridColumn c = gridColumn(n, n, kind);
+        if (n == QLatin1String("审核状态")) {
+            c.kind = GridColumn::Kind::Bool;
+            c.trueText = QStringLiteral("已审核");
+            c.falseText = QStringLiteral("未审核");
+        }
+        c.visible = n.compare(QLatin1String("SPINPRICE"), Qt::CaseInsensitive) != 0;
+        cols.push_back(c);
+    }
+    return cols;
+}
+
+} // namespace
+
+SelectOtherBillDialog::SelectOtherBillDialog(const QString& sourceKind, QWidget* parent)
+    : QDialog(parent), m_kind(sourceKind.trimmed().toUpper())
+{
+    setObjectName(QStringLiteral("frmSelectOtherBill"));
+    setWindowTitle(QStringLiteral("单据选择"));
+    resize(1000, 640);
+    setWindowState(Qt::WindowMaximized);
+    auto* lay = new QVBoxLayout(this);
+    auto* top = new QHBoxLayout;
+    m_dt1 = new QDateEdit(QDate::currentDate().addDays(1 - QDate::currentDate().day()), this);
+    m_dt1->setObjectName(QStringLiteral("dt1"));
+    m_dt2 = new QDateEdit(LastDayOfMonth(QDate::currentDate()), this);
+    m_dt2->setObjectName(QStringLiteral("dt2"));
+    for (QDateEdit* d : {m_dt1, m_dt2}) {
+        d->setCalendarPopup(true);
+        d->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
+    }
+    top->addWidget(new QLabel(QStringLiteral("开始"), this));
+    top->addWidget(m_dt1);
+    top->addWidget(new QLabel(QStringLiteral("结束"), this));
+    top->addWidget(m_dt2);
+    auto* search = new QPushButton(QStringLiteral("查询"), this);
+    search->setObjectName(QStringLiteral("btnSearch"));
+    top->addWidget(search);
+    top->addStretch();
+    lay->addLayout(top);
+    m_bills = new DataGrid(this);
+    m_bills->setObjectName(QStringLiteral("DBGridMain"));
+    m_lines = new DataGrid(this);
+    m_lines->setObjectName(QStringLiteral("DBGridDetail"));
+    auto* split = new QSplitter(Qt::Vertical, this);
+    split->addWidget(m_bills);
+    split->addWidget(m_lines);
+    lay->addWidget(split, 1);
+    auto* bar = new QHBoxLayout;
+    auto button = [&](const char* name, const char* caption) {
+        auto* b = new QPushButton(QString::fromUtf8(caption), this);
+        b->setObjectName(QString::fromLatin1(name));
+        bar->addWidget(b);
+        return b;
+    };
+    QPushButton* all = button("btnAll", "全选");
+    QPushButton* none = button("btnNone", "全不选");
+    bar->addStretch();
+    QPushButton* ok = button("btnOK", "确定(&S)");
+    QPushButton* close = button("btnClose", "关闭");
+    lay->addLayout(bar);
+    connect(search, &QPushButton::clicked, this, &SelectOtherBillDialog::loadBills);
+    connect(all, &QPushButton::clicked, this, [this] { selectAll(true); });
+    connect(none, &QPushButton::clicked, this, [this] { selectAll(false); });
+    connect(ok, &QPushButton::clicked, this, &SelectOtherBillDialog::choose);
+    connect(close, &QPushButton::clicked, this, &QDialog::reject);
+    connect(m_bills->view(), &QAbstractItemView::clicked, this, [this] { loadLines(); });
+    connect(m_bills, &DataGrid::rowActivated, this, [this](int) { choose(); });
+    loadBills();
+}
+
+void SelectOtherBillDialog::loadBills()
+{
+    try {
+        fb::ResultSet rs = fb::select(Dm::current().connection(), headerSql(m_kind),
+                                      {{QStringLiteral("t"), m_kind},
+                                       {QStringLiteral("d1"), m_dt1->date()},
+                                       {QStringLiteral("d2"), m_dt2->date()}});
+        m_bills->setColumns(columnsOf(rs.columns));
+        m_bills->model()->setRows(std::move(rs));
+        if (m_bills->model()->rowCount() > 0)
+            m_bills->setCurrentSourceRow(0);
+        m_bills->fitColumns();
+    } catch (const fb::DbError& e) {
+        ShowError(e.message());
+    }
+    loadLines();
+}
+
+void SelectOtherBillDialog::loadLines()
+{
+    if (!m_bills->hasCurrentRow()) {
+        m_lines->model()->clear();
+        return;
+    }
+    try {
+        fb::ResultSet rs =
+            fb::select(Dm::current().connection(), linesSql(m_kind),
+                       {{QStringLiteral("sBillCode"),
+                         m_bills->currentValue(QStringLiteral("单据编号")).toString().trimmed()}});
+        m_lines->setColumns(columnsOf(rs.columns));
+        m_lines->model()->setCheckable(true);
+        m_lines->model()->setRows(std::move(rs));
+        m_lines->fitColumns();
+    } catch (const fb::DbError& e) {
+        ShowError(e.message());
+    }
+}
+
+void SelectOtherBillDialog::selectAll(bool on)
+{
+    if (m_lines->model()->rowCount() > 0)
+        m_lines->model()->setAllChecked(on);
+}
+
+void SelectOtherBillDialog::choose()
+{
+    if (!m_bills->hasCurrentRow()) {
+        ShowWarning(QStringLiteral("没有单据信息。"));
+        return;
+    }
+    if (!m_lines->model()->checkedRows().empty()) {
+        m_chosen = true;
+        accept();
+        return;
+    }
+    ShowWarning(QStringLiteral("请选择商品明细。"));
+}
+
+fb::ResultSet SelectOtherBillDialog::selectedLines() const
+{
+    fb::ResultSet out;
+    for (const GridColumn& c : m_lines->model()->columns())
+        out.columns << c.field;
+    for (int r : m_lines->model()->checkedRows()) {
+        std::vector<QVariant> values;
+        for (const QString& f : out.columns)
+            values.push_back(m_lines->model()->value(r, f));
+        out.rows.push_back(values);
+    }
+    return out;
+}
+
+} // namespace hemu::ui

@@ -1,0 +1,672 @@
+#include "ui/bills/TradeBillForm.h"
+
+#include <QDateEdit>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QRegularExpressionValidator>
+#include <QToolButton>
+
+#include "common/Messenger.h"
+#include "common/TextUtil.h"
+#include "core/bills/BillCheck.h"
+#include "core/bills/BillConvert.h"
+#include "core/bills/BillService.h"
+#include "data/Dm.h"
+#include "data/fb/DbError.h"
+#include "data/fb/ResultSet.h"
+#include "ui/bills/BillGridWidget.h"
+#include "ui/bills/PickEdit.h"
+#include "ui/bills/QueryPriceDialog.h"
+#include "ui/bills/SelectDBillDialog.h"
+#include "ui/bills/SelectEmpDialog.h"
+#include "ui/bills/SelectOtherBillDialog.h"
+#include "ui/bills/StockCombo.h"
+#include "ui/masterdata/PartnerPicker.h"
+#include "ui/masterdata/TypeListDialog.h"
+#include "ui/printing/ShowReport.h"
+
+namespace hemu::ui {
+
+namespace {
+
+using bills::LayoutColumns;
+
+QLineEdit* lineEdit(QWidget* parent, const QString& name)
+{
+    auto* e = new QLineEdit(parent);
+    e->setObjectName(name);
+    return e;
+}
+
+// 运输费用, 优惠金额 and 一键打折 take only digits, ".", "-".
+void numeric(QLineEdit* e)
+{
+    e->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[-0-9.]*")), e));
+}
+
+bills::NumberFormats formats()
+{
+    return bills::NumberFormats::fromSettings(Dm::current().settings());
+}
+
+} // namespace
+
+TradeBillForm::TradeBillForm(const bills::BillKind& kind, QWidget* parent) : BaseBillForm(kind, parent)
+{
+    buildParty();
+    initGridTitles();
+}
+
+TradeBillForm::~TradeBillForm() = default;
+
+void TradeBillForm::buildParty()
+{
+    const bills::BillKind& k = kind();
+    const bool customer = k.customerParty;
+    m_edtCustom = new PickEdit(QStringLiteral("edtCustom"), false, this);
+    m_edtAddr = lineEdit(this, QStringLiteral("edtAddr"));
+    m_edtPhone = lineEdit(this, QStringLiteral("edtPhone"));
+    m_edtMan = lineEdit(this, QStringLiteral("edtMan"));
+    m_cbbStock = new StockCombo(this);
+    m_edtShType = new PickEdit(QStringLiteral("edtShType"), true, this);
+    m_edtCarNo = new PickEdit(QStringLiteral("edtCarNo"), true, this);
+    m_edtMoneyType = new PickEdit(QStringLiteral("edtMoneyType"), true, this);
+    m_edtWLMoney = lineEdit(this, QStringLiteral("edtWLMoney"));
+    numeric(m_edtWLMoney);
+    m_edtFPCode = lineEdit(this, QStringLiteral("edtFPCode"));
+    m_edtDBillCode = new PickEdit(QStringLiteral("edtDBillCode"), !k.movesOrder, this);
+    m_edtDBillCode->button()->setVisible(k.movesOrder);
+    m_edtJK = lineEdit(this, QStringLiteral("edtJK"));
+    numeric(m_edtJK);
+
+    const QString warehouseCaption =
+        k.direction == bills::StockDirection::In
+            ? QStringLiteral("收货仓库")
+            : (k.id == bills::KindId::PurchaseReturn ? QStringLiteral("退货仓库")
+                                                     : QStringLiteral("发货仓库"));
+    addPartyField(0, 0, customer ? QStringLiteral("客户名称") : QStringLiteral("供应商"), m_edtCustom);
+    addPartyField(0, 1, QStringLiteral("联系人"), m_edtMan);
+    addPartyField(0, 2, QStringLiteral("联系电话"), m_edtPhone);
+    addPartyField(1, 0, QStringLiteral("联系地址"), m_edtAddr);
+    addPartyField(1, 1, k.isOrder && !customer ? QStringLiteral("收货仓库") : warehouseCaption, m_cbbStock);
+    addPartyField(1, 2, QStringLiteral("经手人"), empEdit());
+    addPartyField(2, 0, QStringLiteral("送货方式"), m_edtShType);
+    addPartyField(2, 1, QStringLiteral("送货车号"), m_edtCarNo);
+    addPartyField(2, 2, QStringLiteral("结算方式"), m_edtMoneyType);
+    addPartyField(3, 0, QStringLiteral("运输费用"), m_edtWLMoney);
+    if (!k.isOrder) {
+        addPartyField(3, 1, QStringLiteral("发票号码"), m_edtFPCode);
+        addPartyField(3, 2, k.movesOrder ? QStringLiteral("订单号") : QStringLiteral("订单号码"),
+                      m_edtDBillCode);
+    } else {
+        m_edtFPCode->hide();
+        m_edtDBillCode->hide();
+    }
+    addPartyField(4, 0, QStringLiteral("摘要说明"), noteEdit(), 2);
+    if (k.layout != bills::LineLayout::PricedPlain) {
+        auto* jkBox = new QWidget(this);
+        jkBox->setObjectName(QStringLiteral("edtJKBox"));
+        auto* jkLay = new QHBoxLayout(jkBox);
+        jkLay->setContentsMargins(0, 0, 0, 0);
+        jkLay->addWidget(m_edtJK, 1);
+        auto* hint = new QLabel(QStringLiteral("（如：0.8即整单商品打8折）"), jkBox);
+        hint->setObjectName(QStringLiteral("lbJKHint"));
+        hint->setStyleSheet(QStringLiteral("color: gray;"));
+        jkLay->addWidget(hint);
+        addPartyField(4, 2, QStringLiteral("一键打折"), jkBox);
+    } else {
+        m_edtJK->hide();
+    }
+
+    // Totals bar.
+    auto total = [this](const QString& name, const QString& caption, bool editable) {
+        auto* e = lineEdit(this, name);
+        e->setReadOnly(!editable);
+        e->setMaximumWidth(140);
+        e->setAlignment(Qt::AlignRight);
+        if (!editable)
+            e->setStyleSheet(QStringLiteral("QLineEdit { background: rgb(235,235,235); }"));
+        auto* l = new QLabel(caption, this);
+        l->setObjectName(QStringLiteral("lb") + name);
+        totalsBar()->addWidget(l);
+        totalsBar()->addWidget(e);
+        return e;
+    };
+    m_edtSumQty = total(QStringLiteral("edtSumQty"), QStringLiteral("合计数量"), false);
+    m_edtSumMoney = total(QStringLiteral("edtSumMoney"), QStringLiteral("合计金额"), false);
+    m_edtYhMoney = total(QStringLiteral("edtYhMoney"), QStringLiteral("优惠金额"), true);
+    numeric(m_edtYhMoney);
+    m_edtYhMoney->setStyleSheet(
+        QStringLiteral("QLineEdit { background: rgb(255,250,205); font-weight: bold; }"));
+    m_edtYsMoney = total(QStringLiteral("edtYsMoney"),
+                         customer ? QStringLiteral("应收金额") : QStringLiteral("应付金额"), false);
+    if (!k.keepsReduction) {
+        for (QWidget* w : {static_cast<QWidget*>(m_edtYhMoney), static_cast<QWidget*>(m_edtYsMoney)})
+            w->hide();
+        for (const char* l : {"lbedtYhMoney", "lbedtYsMoney"})
+            findChild<QLabel*>(QString::fromLatin1(l))->hide();
+    }
+    totalsBar()->addStretch();
+
+    connect(m_edtCustom, &PickEdit::pickRequested, this, &TradeBillForm::pickParty);
+    connect(m_edtDBillCode, &PickEdit::pickRequested, this, [this] {
+        if (kind().movesOrder)
+            pickOrder();
+    });
+    const struct
+    {
+        PickEdit* edit;
+        int type;
+    } lists[] = {{m_edtShType, 8}, {m_edtMoneyType, 7}, {m_edtCarNo, 9}};
+    for (const auto& l : lists) {
+        PickEdit* edit = l.edit;
+        const int type = l.type;
+        connect(edit, &PickEdit::pickRequested, this, [this, edit, type] {
+            const QString chosen = TypeListDialog::showMe(type, this);
+            if (!chosen.isEmpty())
+                edit->setText(chosen);
+        });
+    }
+    connect(m_edtYhMoney, &QLineEdit::textEdited, this, [this] {
+        m_edtYsMoney->setText(bills::receivableText(m_edtSumMoney->text(), m_edtYhMoney->text(), formats()));
+    });
+    connect(m_edtJK, &QLineEdit::textEdited, this, &TradeBillForm::applyOneKeyDiscount);
+    connect(m_cbbStock, &QComboBox::activated, this, [this](int index) {
+        if (index == 0)
+            m_cbbStock->setCurrentIndex(-1); // new warehouses are added in the warehouse list
+    });
+
+    if (k.id == bills::KindId::SalesDelivery) {
+        QAction* n4 = menuAction(QStringLiteral("N4"));
+        n4->setText(QStringLiteral("从采购进货单中选择"));
+        n4->setVisible(true);
+        connect(n4, &QAction::triggered, this, [this] { pickOtherBill(QStringLiteral("JH")); });
+        QAction* n5 = moreMenu()->addAction(QStringLiteral("从其它入库单中选择"));
+        n5->setObjectName(QStringLiteral("N5"));
+        connect(n5, &QAction::triggered, this, [this] { pickOtherBill(QStringLiteral("RK")); });
+        QAction* n6 = moreMenu()->addAction(QStringLiteral("从生产入库单中选择"));
+        n6->setObjectName(QStringLiteral("N6"));
+        connect(n6, &QAction::triggered, this, [this] { pickOtherBill(QStringLiteral("SC")); });
+    }
+
+    // Editable grid columns: the lookup column and the numbers and note.
+    const bills::LayoutColumns c = bills::layoutColumns(k.layout);
+    QSet<int> editable{LayoutColumns::kCode, LayoutColumns::kPrice, LayoutColumns::kQty, c.money, c.note};
+    QSet<int> numbers{LayoutColumns::kPrice, LayoutColumns::kQty, c.money};
+    if (c.hasDiscount()) {
+        editable << c.jk << c.jkPrice;
+        numbers << c.jk << c.jkPrice;
+    }
+    grid()->setEditableColumns(editable, numbers);
+    grid()->setPriceButtonEnabled(!k.isOrder);
+}
+
+void TradeBillForm::initGridTitles()
+{
+    const bool customer = kind().customerParty;
+    grid()->setTitles(bills::layoutTitles(kind().layout, customer ? QStringLiteral("出货数量")
+                                                                  : QStringLiteral("收货数量")));
+}
+
+QString TradeBillForm::money(Decimal v) const
+{
+    return formats().moneyText(v);
+}
+
+QString TradeBillForm::warehouse() const
+{
+    return m_cbbStock->warehouse();
+}
+
+QString TradeBillForm::reductionText() const
+{
+    return kind().keepsReduction ? m_edtYhMoney->text() : QString();
+}
+
+void TradeBillForm::showTotals(const bills::BillTotals& t)
+{
+    m_edtSumQty->setText(t.qtyText);
+    m_edtSumMoney->setText(t.moneyText);
+    m_edtYsMoney->setText(t.ysText);
+}
+
+void TradeBillForm::focusParty()
+{
+    m_edtCustom->edit()->setFocus();
+}
+
+void TradeBillForm::dropDownWarehouse()
+{
+    m_cbbStock->setFocus();
+    if (isVisible())
+        m_cbbStock->showPopup();
+}
+
+void TradeBillForm::setParty(const QString& code, const QString& name, const QString& addr,
+                             const QString& phone, const QString& man)
+{
+    m_edtCustom->setText(code.trimmed() + QLatin1Char(')') + name.trimmed());
+    m_edtAddr->setText(addr);
+    m_edtPhone->setText(phone);
+    m_edtMan->setText(man);
+    setCusCode(code.trimmed());
+}
+
+void TradeBillForm::pickParty()
+{
+    if (opt() == ViewMode)
+        return;
+    if (const auto p = PartnerPicker::pick(this))
+        setParty(p->code, p->name, p->addr, p->phone, p->man);
+}
+
+bool TradeBillForm::newBillCode()
+{
+    BaseBillForm::newBillCode();
+    try {
+        Dm& dm = Dm::current();
+        dateEdit()->setDate(QDate::currentDate());
+        myCodeEdit()->clear();
+        codeEdit()->setText(dm.getBillCode(kind().headerTable, QStringLiteral("BillCode"), kind().prefix));
+        for (QLineEdit* e : {m_edtAddr, m_edtPhone, m_edtMan, m_edtFPCode, m_edtJK, noteEdit()})
+            e->clear();
+        for (PickEdit* e : {m_edtCustom, m_edtShType, m_edtCarNo, m_edtMoneyType, m_edtDBillCode})
+            e->setText(QString());
+        empEdit()->setText(dm.getDefaultEmp());
+        m_cbbStock->fill();
+        m_cbbStock->setWarehouse(dm.getDefaultCK());
+        for (QLineEdit* e : {m_edtWLMoney, m_edtSumMoney, m_edtYhMoney, m_edtYsMoney})
+            e->setText(money(Decimal()));
+        m_edtSumQty->setText(formats().countText(Decimal()));
+        setCusCode(QString());
+        bills::BillGrid g(kind().layout);
+        grid()->setData(g);
+        snEdit()->clear();
+        return true;
+    } catch (const std::exception&) {
+        return false;
+    }
+}
+
+void TradeBillForm::showHeader(const bills::BillHeader& h)
+{
+    dateEdit()->setDate(h.date.isValid() ? h.date : QDate::currentDate());
+    codeEdit()->setText(h.code);
+    myCodeEdit()->setText(h.myCode);
+    empEdit()->setText(h.billMan);
+    m_edtCustom->setText(h.cusCode.trimmed() + QLatin1Char(')') + h.cusName.trimmed());
+    m_edtAddr->setText(h.cusAddr);
+    m_edtPhone->setText(h.cusPhone);
+    m_edtMan->setText(h.cusMan);
+    m_cbbStock->fill();
+    m_cbbStock->setWarehouse(h.ckName);
+    m_edtFPCode->setText(h.fpCode);
+    m_edtDBillCode->setText(h.dBillCode);
+    m_edtMoneyType->setText(h.moneyType);
+    m_edtShType->setText(h.shType);
+    m_edtCarNo->setText(h.carNo);
+    noteEdit()->setText(h.billNote);
+    m_edtWLMoney->setText(money(h.wlMoney));
+    m_edtSumMoney->setText(money(h.billMoney));
+    m_edtYhMoney->setText(money(h.yhMoney));
+    m_edtYsMoney->setText(money(h.ysMoney));
+    m_edtSumQty->setText(formats().countText(h.billQty));
+    setCusCode(h.cusCode.trimmed());
+}
+
+bool TradeBillForm::loadBill(const QString& billCode)
+{
+    std::optional<bills::BillDocument> doc;
+    try {
+        doc = bills::BillService(Dm::current()).load(kind(), billCode);
+    } catch (const fb::DbError& e) {
+        ShowError(e.message());
+        return false;
+    }
+    if (!doc)
+        return false;
+    showHeader(doc->header);
+    bills::BillGrid g(kind().layout);
+    bills::fillGridFromLines(g, doc->lines, formats());
+    grid()->setData(g);
+    showStamp(doc->header.isSh);
+    return true;
+}
+
+void TradeBillForm::addRecord()
+{
+    setWindowTitle(QStringLiteral("新建") + kind().title);
+    BaseBillForm::addRecord();
+}
+
+bool TradeBillForm::prepareEditBill(const QString& billCode)
+{
+    setWindowTitle(QStringLiteral("编辑") + kind().title);
+    BaseBillForm::prepareEdit(billCode);
+    if (!loadBill(billCode))
+        return false;
+    showStamp(false);
+    return true;
+}
+
+bool TradeBillForm::prepareViewBill(const QString& billCode)
+{
+    setWindowTitle(QStringLiteral("查看") + kind().title);
+    BaseBillForm::prepareView(billCode);
+    return loadBill(billCode);
+}
+
+void TradeBillForm::editRecord(const QString& billCode)
+{
+    if (prepareEditBill(billCode))
+        exec();
+}
+
+void TradeBillForm::viewRecord(const QString& billCode)
+{
+    if (prepareViewBill(billCode))
+        exec();
+}
+
+bills::BillDocument TradeBillForm::document() const
+{
+    bills::BillDocument doc;
+    bills::BillHeader& h = doc.header;
+    h.code = codeEdit()->text().trimmed();
+    h.date = dateEdit()->date();
+    h.oDate = dateEdit()->date();
+    h.myCode = myCodeEdit()->text().trimmed();
+    h.billMan = empEdit()->text().trimmed();
+    const QString party = m_edtCustom->text();
+    h.cusCode = TextBefore(party, QStringLiteral(")")).trimmed();
+    h.cusName = TextAfter(party, QStringLiteral(")")).trimmed();
+    h.cusAddr = m_edtAddr->text();
+    h.cusPhone = m_edtPhone->text();
+    h.cusMan = m_edtMan->text();
+    h.ckName = warehouse();
+    h.dBillCode = m_edtDBillCode->text().trimmed();
+    h.fpCode = m_edtFPCode->text().trimmed();
+    h.moneyType = m_edtMoneyType->text().trimmed();
+    h.shType = m_edtShType->text().trimmed();
+    h.carNo = m_edtCarNo->text().trimmed();
+    h.billNote = noteEdit()->text();
+    h.wlMoney = Decimal::fromString(m_edtWLMoney->text());
+    h.yhMoney = Decimal::fromString(m_edtYhMoney->text());
+    doc.lines = bills::linesFromGrid(grid()->data());
+    bills::completeTotals(kind(), doc);
+    return doc;
+}
+
+bool TradeBillForm::checkBill()
+{
+    const bills::BillDocument doc = document();
+    bills::BillHeader h = doc.header;
+    h.code = codeEdit()->text();
+    if (const auto fault = bills::checkBill(kind(), h, grid()->data())) {
+        ShowWarning(fault->message);
+        switch (fault->field) {
+        case bills::BillField::Code:
+            codeEdit()->setFocus();
+            break;
+        case bills::BillField::Employee:
+            if (const auto name = SelectEmpDialog::pick(this))
+                empEdit()->setText(*name);
+            break;
+        case bills::BillField::Party:
+            pickParty();
+            break;
+        case bills::BillField::Warehouse:
+            dropDownWarehouse();
+            break;
+        case bills::BillField::Lines:
+            grid()->setFocus();
+            break;
+        }
+        return false;
+    }
+    if (m_edtWLMoney->text().trimmed().isEmpty())
+        m_edtWLMoney->setText(QStringLiteral("0"));
+    if (m_edtYhMoney->text().trimmed().isEmpty())
+        m_edtYhMoney->setText(QStringLiteral("0"));
+    try {
+        return bills::confirmStock(Dm::current(), kind(), warehouse(), grid()->data());
+    } catch (const fb::DbError& e) {
+        ShowWarning(QStringLiteral("提示：") + e.message());
+        return false;
+    }
+}
+
+bool TradeBillForm::saveNewBill()
+{
+    try {
+        bills::BillDocument doc = document();
+        bills::BillService(Dm::current()).saveNew(kind(), doc);
+        codeEdit()->setText(doc.header.code);
+        return true;
+    } catch (const fb::DbError& e) {
+        ShowWarning(QStringLiteral("提示：") + e.message());
+        return false;
+    }
+}
+
+bool TradeBillForm::saveEditedBill()
+{
+    try {
+        switch (bills::BillService(Dm::current()).saveEdited(kind(), document())) {
+        case bills::BillOutcome::Done:
+            return true;
+        case bills::BillOutcome::AlreadyAudited:
+            ShowWarning(QStringLiteral("提示：已审核的单据不能修改，请点击去审后再修改。"));
+            return false;
+        default:
+            ShowWarning(QStringLiteral("提示：单据不存在，原因：没保存或已被删除。"));
+            return false;
+        }
+    } catch (const fb::DbError& e) {
+        ShowWarning(QStringLiteral("提示：") + e.message());
+        return false;
+    }
+}
+
+bool TradeBillForm::auditBill()
+{
+    const QString code = codeEdit()->text().trimmed();
+    try {
+        bills::BillService svc(Dm::current());
+        if (opt() == NewMode && !svc.exists(kind(), code)) {
+            ShowWarning(QStringLiteral("单据还没有保存，不能执行审核操作，请录好本张单据信息点保存"));
+            return false;
+        }
+        const bills::BillOutcome r = svc.audit(kind(), code, false);
+        if (r == bills::BillOutcome::AlreadyAudited) {
+            ShowWarning(QStringLiteral("提示：单据已经处于审核状态，不需执行此操作。"));
+            return false;
+        }
+        if (r != bills::BillOutcome::Done) {
+            ShowWarning(QStringLiteral("提示：单据不存在，原因：没保存或已被删除。"));
+            return false;
+        }
+    } catch (const fb::DbError& e) {
+        ShowWarning(QStringLiteral("提示：") + e.message());
+        return false;
+    }
+    BaseBillForm::auditBill();
+    button(QStringLiteral("btnSH"))->setEnabled(false);
+    button(QStringLiteral("btnSave"))->setEnabled(false);
+    return true;
+}
+
+void TradeBillForm::printBill()
+{
+    const QString code = codeEdit()->text().trimmed();
+    try {
+        fb::Connection& c = Dm::current().connection();
+        const fb::ResultSet master =
+            fb::select(c, QStringLiteral("SELECT * FROM %1 WHERE BILLCODE=:sCode").arg(kind().headerTable),
+                       {{QStringLiteral("sCode"), code}});
+        if (master.isEmpty()) {
+            ShowError(QStringLiteral("单据不存在，原因：没保存或已被删除。"));
+            return;
+        }
+        const fb::ResultSet detail = fb::select(
+            c,
+            QStringLiteral("SELECT * FROM %1  WHERE BILLCODE=:sCode  ORDER BY SH ASC").arg(kind().lineTable),
+            {{QStringLiteral("sCode"), code}});
+        ShowReport(kind().printKind, master, detail, this);
+    } catch (const std::exception& e) {
+        const auto* db = dynamic_cast<const fb::DbError*>(&e);
+        ShowError(QStringLiteral("打印出错，错误信息：") +
+                  (db ? db->message() : QString::fromUtf8(e.what())));
+    }
+}
+
+void TradeBillForm::applyOneKeyDiscount()
+{
+    bills::BillGrid g = grid()->data();
+    bills::applyDiscountToAll(g, m_edtJK->text());
+    grid()->setData(g);
+    recalc();
+}
+
+void TradeBillForm::pickOrder()
+{
+    if (opt() == ViewMode || grid()->isLocked())
+        return;
+    if (cusCode().isEmpty() || m_edtCustom->text().trimmed().isEmpty()) {
+        ShowTip(kind().customerParty ? QStringLiteral("请选择客户。") : QStringLiteral("请选择供应商。"));
+        focusParty();
+        return;
+    }
+    SelectDBillDialog dlg(TextBefore(m_edtCustom->text(), QStringLiteral(")")).trimmed(), this);
+    dlg.exec();
+    if (!dlg.isSelect())
+        return;
+    const fb::ResultSet order = dlg.orderRow();
+    auto t = [&](const char* c) { return order.value(0, QLatin1String(c)).toString(); };
+    auto d = [&](const char* c) { return fb::toDecimal(order.value(0, QLatin1String(c))); };
+    setParty(t("CUSCODE"), t("CUSNAME"), t("CUSADDR"), t("CUSPHONE"), t("CUSMAN"));
+    m_cbbStock->fill();
+    m_cbbStock->setWarehouse(t("CKNAME"));
+    m_edtShType->setText(t("SHTYPE"));
+    m_edtMoneyType->setText(t("MONEYTYPE"));
+    m_edtCarNo->setText(t("CARNO"));
+    m_edtWLMoney->setText(money(d("WLMONEY")));
+    m_edtYhMoney->setText(money(d("YHMONEY")));
+    m_edtDBillCode->setText(t("BILLCODE").trimmed());
+    noteEdit()->setText(t("BILLNOTE"));
+
+    const bills::NumberFormats f = formats();
+    const bills::LayoutColumns c = bills::layoutColumns(kind().layout);
+    bills::BillGrid g(kind().layout);
+    const fb::ResultSet lines = dlg.selectedLines();
+    for (int r = 0; r < lines.size() && r < g.rowCount(); ++r) {
+        auto lt = [&](const char* col) { return lines.value(r, QLatin1String(col)).toString().trimmed(); };
+        auto ld = [&](const char* col) { return fb::toDecimal(lines.value(r, QLatin1String(col))); };
+        g.setCell(r, LayoutColumns::kCode, lt("SPCODE"));
+        g.setCell(r, LayoutColumns::kName, lt("SPNAME"));
+        g.setCell(r, LayoutColumns::kKg, lt("SPKG"));
+        g.setCell(r, LayoutColumns::kDw, lt("SPDW"));
+        g.setCell(r, LayoutColumns::kSn, lt("SPSN"));
+        g.setCell(r, LayoutColumns::kPinPai, lt("SPPINPAI"));
+        g.setCell(r, LayoutColumns::kColor, lt("SPCOLOR"));
+        g.setCell(r, LayoutColumns::kPrice, f.priceText(ld("SPPRICE")));
+        g.setCell(r, LayoutColumns::kQty, f.countText(ld("SPQTY") - ld("SPDHQTY")));
+        if (c.hasDiscount()) {
+            g.setCell(r, c.jk, f.countText(ld("JK")));
+            g.setCell(r, c.jkPrice, f.priceText(ld("JKPRICE")));
+        }
+        g.setCell(r, c.money, f.moneyText(ld("SPMONEY")));
+        g.setCell(r, c.note, lt("SPNOTE"));
+        if (c.cost >= 0)
+            g.setCell(r, c.cost, f.priceText(ld("SPINPRICE")));
+    }
+    grid()->setData(g);
+    recalc();
+}
+
+void TradeBillForm::pickOtherBill(const QString& sourceKind)
+{
+    if (opt() == ViewMode || grid()->isLocked())
+        return;
+    SelectOtherBillDialog dlg(sourceKind, this);
+    dlg.exec();
+    if (!dlg.isChosen())
+        return;
+    const bills::NumberFormats f = formats();
+    const bills::LayoutColumns c = bills::layoutColumns(kind().layout);
+    bills::BillGrid g(kind().layout);
+    const fb::ResultSet lines = dlg.selectedLines();
+    const bool trade = sourceKind == QLatin1String("JH") || sourceKind == QLatin1String("XS") ||
+                       sourceKind == QLatin1String("XT") || sourceKind == QLatin1String("TH");
+    for (int r = 0; r < lines.size() && r < g.rowCount(); ++r) {
+        auto lt = [&](const char* col) {
+            return lines.value(r, QString::fromUtf8(col)).toString().trimmed();
+        };
+        auto ld = [&](const char* col) { return fb::toDecimal(lines.value(r, QString::fromUtf8(col))); };
+        g.setCell(r, LayoutColumns::kCode, lt("商品编码"));
+        g.setCell(r, LayoutColumns::kName, lt("商品名称"));
+        g.setCell(r, LayoutColumns::kKg, lt("规格型号"));
+        g.setCell(r, LayoutColumns::kDw, lt("计量单位"));
+        g.setCell(r, LayoutColumns::kSn, lt("条形码"));
+        g.setCell(r, LayoutColumns::kPinPai, lt("品牌"));
+        g.setCell(r, LayoutColumns::kColor, lt("颜色"));
+        g.setCell(r, LayoutColumns::kQty, f.countText(ld("数量")));
+        g.setCell(r, c.note, lt("备注"));
+        if (!c.hasDiscount()) {
+            // Returns take the discounted price as their price.
+            g.setCell(r, LayoutColumns::kPrice, f.priceText(trade ? ld("折后价") : ld("单价")));
+            g.setCell(r, c.money, f.moneyText(ld("金额")));
+            continue;
+        }
+        g.setCell(r, LayoutColumns::kPrice, f.priceText(ld("单价")));
+        g.setCell(r, c.money, f.moneyText(ld("金额")));
+        if (trade) {
+            g.setCell(r, c.jk, f.countText(ld("折扣")));
+            g.setCell(r, c.jkPrice, f.priceText(ld("折后价")));
+            if (c.cost >= 0)
+                g.setCell(r, c.cost, f.priceText(ld("SPINPRICE")));
+        } else {
+            g.setCell(r, c.jk, QStringLiteral("1"));
+            g.setCell(r, c.jkPrice, f.priceText(ld("单价")));
+            if (c.cost >= 0)
+                g.setCell(r, c.cost, f.priceText(ld("单价")));
+        }
+    }
+    grid()->setData(g);
+    recalc();
+}
+
+void TradeBillForm::queryPrice()
+{
+    if (opt() == ViewMode)
+        return;
+    if (cusCode().isEmpty()) {
+        ShowTip(kind().customerParty
+                    ? (kind().id == bills::KindId::SalesReturn ? QStringLiteral("请选择退货客户。")
+                                                               : QStringLiteral("请选择客户。"))
+                    : QStringLiteral("请选择供应商。"));
+        return;
+    }
+    const int row = grid()->currentRow();
+    const QString code = grid()->text(row, LayoutColumns::kCode).trimmed();
+    if (code.isEmpty()) {
+        ShowTip(QStringLiteral("请选择该行的商品信息。"));
+        return;
+    }
+    try {
+        QueryPriceDialog dlg(kind().billType, code, cusCode(), this);
+        dlg.exec();
+        if (!dlg.chosenPrice().isEmpty()) {
+            grid()->setText(row, LayoutColumns::kPrice, dlg.chosenPrice());
+            recalc();
+        }
+    } catch (const fb::DbError& e) {
+        ShowTip(QStringLiteral("查询近期价格失败：") + e.message());
+    }
+}
+
+} // namespace hemu::ui
