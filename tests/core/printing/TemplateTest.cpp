@@ -7,6 +7,7 @@
 
 #include "core/printing/BillType.h"
 #include "core/printing/DefaultTemplates.h"
+#include "core/printing/LabelList.h"
 #include "core/printing/ReportEngine.h"
 #include "core/printing/ReportTemplate.h"
 #include "core/printing/SampleData.h"
@@ -179,4 +180,34 @@ TEST(TemplateTest, BillTemplatePrintsTenLinesPerPageWithTheBillOnEveryPage)
         EXPECT_TRUE(texts.contains(QStringLiteral("杭州禾木商贸有限公司")));
         EXPECT_TRUE(texts.contains(QStringLiteral("商品名称"))) << "column titles on every page";
     }
+}
+
+TEST(LabelListTest, EachRowRepeatedByItsCountInOrder)
+{
+    fb::ResultSet sel;
+    sel.columns = labelSelectionColumns();
+    const auto row = [](const char* code, QVariant qty) {
+        std::vector<QVariant> r(10);
+        r[0] = QString::fromLatin1(code);
+        r[6] = QStringLiteral("690123456789");
+        r[9] = qty;
+        return r;
+    };
+    sel.rows = {row("S1", 2), row("S2", 0), row("S3", 1), row("S4", -3), row("S5", QVariant())};
+    const fb::ResultSet labels = labelPrintList(sel);
+    ASSERT_EQ(labels.size(), 3);
+    EXPECT_EQ(labels.value(0, 0).toString(), QStringLiteral("S1"));
+    EXPECT_EQ(labels.value(1, 0).toString(), QStringLiteral("S1"));
+    EXPECT_EQ(labels.value(2, 0).toString(), QStringLiteral("S3"));
+    EXPECT_EQ(labels.columns.at(6), QStringLiteral("SpSN"));
+    EXPECT_EQ(labels.value(0, QStringLiteral("SPPRINTQTY")).toInt(), 2) << "all ten columns are copied";
+    EXPECT_EQ(labelPrintList(sel).size(), 3) << "building again never accumulates";
+
+    // Three labels are three 40×30 pages of the default label template.
+    ReportData data;
+    data.detail = ReportDataset::fromResultSet(QStringLiteral("DetailDs"), labels);
+    data.master = ReportDataset::fromResultSet(QStringLiteral("MasterDs"), labels);
+    data.masterIsDetail = true;
+    const PreparedReport rep = prepareReport(defaultTemplate(btBarCodeBySn), data);
+    EXPECT_EQ(rep.pageCount(), 3);
 }
