@@ -18,6 +18,7 @@
 #include "data/Dm.h"
 #include "data/fb/DbError.h"
 #include "BillsCommands.h"
+#include "ImportPartners.h"
 
 namespace {
 
@@ -44,7 +45,9 @@ int usage()
         "  backup NAME FILE          备份账套到 FILE (.fbz；FILE 为目录时自动命名)\n"
         "  restore FILE NAME         用备份文件恢复账套 (原账套保留在 Backup 目录)\n"
         "  verify FILE               检查备份文件是否为可用的账套\n"
-        "  check-stock NAME          按已审核单据核对库存数量，列出不一致的库存记录"));
+        "  check-stock NAME          按已审核单据核对库存数量，列出不一致的库存记录\n"
+        "  import-partners NAME FILE --class 分类 [--state 启用|停用]   从EXCEL导入往来单位\n"
+        "  import-employees NAME FILE --class 部门 [--state 在职|离职]  从EXCEL导入职员"));
     return 2;
 }
 
@@ -120,10 +123,16 @@ int main(int argc, char* argv[])
     if (args.isEmpty())
         return usage();
     const std::map<QString, std::function<int(const QStringList&)>> commands = {
-        {QStringLiteral("init"), cmdInit},     {QStringLiteral("list"), cmdList},
-        {QStringLiteral("create"), cmdCreate}, {QStringLiteral("demo"), cmdDemo},
-        {QStringLiteral("backup"), cmdBackup}, {QStringLiteral("restore"), cmdRestore},
-        {QStringLiteral("verify"), cmdVerify}, {QStringLiteral("check-stock"), runCheckStock},
+        {QStringLiteral("init"), cmdInit},
+        {QStringLiteral("list"), cmdList},
+        {QStringLiteral("create"), cmdCreate},
+        {QStringLiteral("demo"), cmdDemo},
+        {QStringLiteral("backup"), cmdBackup},
+        {QStringLiteral("restore"), cmdRestore},
+        {QStringLiteral("verify"), cmdVerify},
+        {QStringLiteral("check-stock"), runCheckStock},
+        {QStringLiteral("import-partners"), cmdImportPartners},
+        {QStringLiteral("import-employees"), cmdImportEmployees},
     };
     const auto it = commands.find(args[0]);
     if (it == commands.end())

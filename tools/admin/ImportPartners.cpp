@@ -1,0 +1,195 @@
+#include "ImportPartners.h"
+
+#include <cstdio>
+#include <functional>
+
+#include <QFileInfo>
+
+#include "common/AppPaths.h"
+#include "core/framework/ExcelWorkbook.h"
+#include "core/masterdata/EmployeeService.h"
+#include "core/masterdata/PartnerService.h"
+#include "data/Dm.h"
+#include "data/fb/ResultSet.h"
+
+namespace {
+
+using hemu::AppPaths;
+namespace core = hemu::core;
+
+void say(const QString& text)
+{
+    std::fprintf(stdout, "%s\n", text.toUtf8().constData());
+}
+
+void complain(const QString& text)
+{
+    std::fprintf(stderr, "%s\n", text.toUtf8().constData());
+}
+
+struct Options
+{
+    QString name;
+    QString file;
+    QString cls;
+    QString state;
+    QString sheet;
+};
+
+/// NAME FILE and the options; false (after the usage line) when they do not fit.
+bool parse(const QStringList& args, const QString& usage, Options* o)
+{
+    QStringList plain;
+    for (int i = 0; i < args.size(); ++i) {
+        const QString& a = args[i];
+        QString* target = a == QLatin1String("--class")   ? &o->cls
+                          : a == QLatin1String("--state") ? &o->state
+                          : a == QLatin1String("--sheet") ? &o->sheet
+                                                          : nullptr;
+        if (target) {
+            if (i + 1 >= args.size()) {
+                complain(usage);
+                return false;
+            }
+            *target = args[++i];
+        } else {
+            plain << a;
+        }
+    }
+    if (plain.size() != 2 || o->cls.trimmed().isEmpty()) {
+        complain(usage);
+        return false;
+    }
+    o->name = plain[0].trimmed();
+    o->file = plain[1];
+    return true;
+}
+
+/// The class of the typed name (or "ID)name", or ID) in the class table; 0 when there is none.
+int findClass(hemu::fb::Connection& c, const QString& table, const QString& typed)
+{
+    const QString text = typed.trimmed();
+    const QString name = text.contains(QLatin1Char(')')) ? text.section(QLatin1Char(')'), 1) : text;
+    QVariant id = hemu::fb::scalar(
+        c, QStringLiteral("SELECT FIRST 1 ID FROM %1 WHERE CLASSNAME=:n ORDER BY ID").arg(table),
+        {{QStringLiteral("n"), name}});
+    if (!id.isValid()) {
+        bool isNumber = false;
+        const int n = text.section(QLatin1Char(')'), 0, 0).toInt(&isNumber);
+        if (isNumber)
+            id = hemu::fb::scalar(c, QStringLiteral("SELECT ID FROM %1 WHERE ID=:id").arg(table),
+                                  {{QStringLiteral("id"), n}});
+    }
+    return id.isValid() ? id.toInt() : 0;
+}
+
+void report(const core::ImportOutcome& r)
+{
+    if (r.ok)
+        say(r.message + QStringLiteral("（%1 行）").arg(r.inserted));
+    else
+        complain(r.message);
+}
+
+using Importer =
+    std::function<core::ImportOutcome(hemu::Dm&, const core::SheetData&, int classId, bool state)>;
+using MappingCheck = std::function<QString(const core::SheetData&)>;
+
+int run(const QStringList& args, const QString& usage, const QString& classTable, const QString& onText,
+        const QString& offText, const MappingCheck& missingColumn, const Importer& import)
+{
+    Options o;
+    if (!parse(args, usage, &o))
+        return 2;
+    const QString state = o.state.trimmed().isEmpty() ? onText : o.state.trimmed();
+    if (state != onText && state != offText) {
+        complain(usage);
+        return 2;
+    }
+    if (!AppPaths::isSafeFileName(o.name) || !QFileInfo(AppPaths::accountSetFile(o.name)).isFile()) {
+        complain(QStringLiteral("账套不存在：%1").arg(o.name));
+        return 1;
+    }
+    core::SheetData sheet;
+    try {
+        const core::ExcelWorkbook book = core::ExcelWorkbook::open(o.file);
+        const QStringList names = book.sheetNames();
+        if (names.isEmpty() || (!o.sheet.isEmpty() && !names.contains(o.sheet))) {
+            complain(QStringLiteral("错误，工作表不存在：%1").arg(o.sheet));
+            return 1;
+        }
+        sheet = book.sheet(o.sheet.isEmpty() ? names.first() : o.sheet);
+    } catch (const std::exception& e) {
+        complain(QStringLiteral("错误，") + QString::fromUtf8(e.what()));
+        return 1;
+    }
+    const QString missing = missingColumn(sheet);
+    if (!missing.isEmpty()) {
+        complain(missing);
+        return 1;
+    }
+
+    hemu::Dm dm;
+    dm.openFile(AppPaths::accountSetFile(o.name));
+    dm.userCode = QStringLiteral("admin");
+    dm.userName = QStringLiteral("admin");
+    hemu::Dm::setCurrent(&dm);
+    struct Reset
+    {
+        ~Reset() { hemu::Dm::setCurrent(nullptr); }
+    } reset;
+    const int classId = findClass(dm.connection(), classTable, o.cls);
+    if (classId <= 0) {
+        complain(QStringLiteral("请选择本次导入的分类，如没有选择，请新建好对应的分类再导。"));
+        return 1;
+    }
+    const core::ImportOutcome r = import(dm, sheet, classId, state == onText);
+    report(r);
+    return r.ok ? 0 : 1;
+}
+
+} // namespace
+
+int cmdImportPartners(const QStringList& args)
+{
+    return run(
+        args,
+        QStringLiteral("用法: hemu-admin --home DIR import-partners NAME FILE --class 分类 [--state "
+                       "启用|停用] [--sheet 工作表]"),
+        QStringLiteral("ZLCUSTOMCLASS"), QStringLiteral("启用"), QStringLiteral("停用"),
+        [](const core::SheetData& sheet) {
+            const core::PartnerImportMapping m = core::PartnerImportMapping::byHeaders(sheet);
+            if (m.code < 0)
+                return QStringLiteral("请选择客户编码对应的EXCEL列。");
+            if (m.name < 0)
+                return QStringLiteral("请选择客户名称对应的EXCEL列。");
+            return QString();
+        },
+        [](hemu::Dm& dm, const core::SheetData& sheet, int classId, bool state) {
+            return core::PartnerService(dm).importSheet(sheet, core::PartnerImportMapping::byHeaders(sheet),
+                                                        classId, state, dm.userName);
+        });
+}
+
+int cmdImportEmployees(const QStringList& args)
+{
+    return run(
+        args,
+        QStringLiteral("用法: hemu-admin --home DIR import-employees NAME FILE --class 部门 [--state "
+                       "在职|离职] [--sheet 工作表]"),
+        QStringLiteral("ZLEMPLOYEECLASS"), QStringLiteral("在职"), QStringLiteral("离职"),
+        [](const core::SheetData& sheet) {
+            const core::EmployeeImportMapping m = core::EmployeeImportMapping::byHeaders(sheet);
+            if (m.code < 0)
+                return QStringLiteral("请选择工号对应的EXCEL列。");
+            if (m.name < 0)
+                return QStringLiteral("请选择姓名对应的EXCEL列。");
+            if (m.sex < 0)
+                return QStringLiteral("请选择性别对应的EXCEL列。");
+            return QString();
+        },
+        [](hemu::Dm& dm, const core::SheetData& sheet, int classId, bool state) {
+            return core::EmployeeService(dm).importSheet(sheet, core::EmployeeImportMapping::byHeaders(sheet),
+                                                         classId, state, dm.userName);
+        });
+}
