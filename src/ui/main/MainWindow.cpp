@@ -21,6 +21,7 @@
 #include "core/admin/OperatorRights.h"
 #include "data/Dm.h"
 #include "data/fb/DbError.h"
+#include "ui/backup/BackupActions.h"
 #include "ui/main/AboutDialog.h"
 #include "ui/main/CloseDialog.h"
 #include "ui/main/HomePage.h"
@@ -339,11 +340,12 @@ void MainWindow::closeEvent(QCloseEvent* event)
         event->ignore();
         return;
     case CloseDialog::Choice::BackupAndLeave:
-        if (const auto* backup = WindowRegistry::action(QStringLiteral("AutoBackup")))
-            (*backup)(this);
-        else
-            ShowTip(QStringLiteral("自动备份功能在当前版本中尚未提供，本次退出没有备份数据。"),
-                    caption::tip());
+        // The backup shows its own messages; whatever its outcome, the program ends.
+        try {
+            runBackupOnLeaving();
+        } catch (const std::exception& e) {
+            ShowError(QString::fromUtf8(e.what()), caption::error());
+        }
         break;
     case CloseDialog::Choice::Leave:
         break;

@@ -7,6 +7,8 @@ namespace hemu::ui {
 void registerAdminWindows();
 void registerBackupWindows();
 void registerAppWindows();
+void registerBillWindows();
+void registerPartnerWindows();
 
 void registerAllWindows()
 {
@@ -17,6 +19,8 @@ void registerAllWindows()
     registerAdminWindows();
     registerBackupWindows();
     registerAppWindows();
+    registerBillWindows();
+    registerPartnerWindows();
 }
 
 } // namespace hemu::ui

@@ -13,6 +13,11 @@ namespace hemu::ui {
 /// opens them (e.g. "mmSp", "mmSXCH"); the main window looks the name up when the item or
 /// its home-page button is triggered, and says plainly when nothing is registered yet.
 ///
+/// Besides the menu names, the main window looks up the action "StockWarning" (the stock
+/// warning window "库存警报簿", run on the first paint when iShowWarning is set and goods are
+/// outside their limits). The sub-items of the day, month and year sales statistics are
+/// registered as mmDaySaleBill/mmDaySale, mmMonthSaleBill/mmMonthSale, mmYearSaleBill/mmYearSale.
+///
 /// A page factory makes a tab page (shown through ShowMPIForm, one page per window class:
 /// the page's objectName() identifies the class); an action runs a modal tool.
 class WindowRegistry

@@ -2,6 +2,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QDir>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -305,11 +306,13 @@ TEST_F(MainWindowTest, CloseDialogChoices)
     EXPECT_FALSE(w.close());
     EXPECT_EQ(w.pages()->count(), 2); // "X" keeps everything open
 
+    const QDir backups(set.dm().settings().AutoDir);
+    const qsizetype before = backups.entryList(QDir::Files).size();
     onModal([](QWidget* d) { click(d, "btnBackupExit"); });
     EXPECT_TRUE(w.close());
     EXPECT_EQ(w.pages()->count(), 1);
-    EXPECT_EQ(messages.last().text,
-              QStringLiteral("自动备份功能在当前版本中尚未提供，本次退出没有备份数据。"));
+    EXPECT_EQ(backups.entryList(QDir::Files).size(), before + 1)
+        << messages.texts().join(QLatin1Char('|')).toStdString();
 }
 
 TEST_F(MainWindowTest, RestartReleasesTheLockBeforeStartingTheNewCopy)
