@@ -66,7 +66,8 @@ int cmdBackup(const QStringList& args)
     QString detail;
     switch (bk::makeBackup(source, target, &detail)) {
     case bk::MakeResult::Ok:
-        say(QStringLiteral("已成功备份当前账套。") + QDir::toNativeSeparators(target.backupFile));
+        say(QStringLiteral("已成功备份当前账套。"));
+        say(QStringLiteral("备份文件：") + QDir::toNativeSeparators(target.backupFile));
         return 0;
     case bk::MakeResult::CopyFailed:
         if (bk::isFileInUse(source))
