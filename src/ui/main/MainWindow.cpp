@@ -18,6 +18,7 @@
 #include <QUrl>
 
 #include "common/Messenger.h"
+#include "common/TextUtil.h"
 #include "core/admin/OperatorRights.h"
 #include "data/Dm.h"
 #include "data/fb/DbError.h"
@@ -57,19 +58,6 @@ std::function<bool(const QString&, const QStringList&)>& processStarter()
 QString menuKey(const QString& s)
 {
     return s.trimmed().toLower();
-}
-
-/// The program's version text ("1.0.0.0" style) and its major.minor part.
-QString versionText()
-{
-    const QString v = QCoreApplication::applicationVersion();
-    return v.isEmpty() ? QStringLiteral("1.0.0.0") : v;
-}
-
-QString majorMinor()
-{
-    const QStringList parts = versionText().split(QLatin1Char('.'));
-    return parts.size() >= 2 ? parts[0] + QLatin1Char('.') + parts[1] : parts.value(0);
 }
 
 const int kPanelWidths[6] = {200, 220, 220, 220, 230, 100};
@@ -179,7 +167,7 @@ void MainWindow::buildStatusBar()
             (hasDm ? Dm::current().userName : QString()),
         publisher::contactLine1(),
         publisher::contactLine2(),
-        QStringLiteral("程序版本：") + versionText(),
+        QStringLiteral("程序版本：") + hemu::versionText(),
         (hasDm ? Dm::current().settings().DBType : 326) == 326 ? QStringLiteral("单机版")
                                                                : QStringLiteral("网络版"),
     };
@@ -199,8 +187,8 @@ void MainWindow::buildStatusBar()
 void MainWindow::updateTitle()
 {
     const QString company = Dm::hasCurrent() ? Dm::current().company().CompanyName : QString();
-    setWindowTitle(QStringLiteral("禾木进销存高级版 ") + majorMinor() + QStringLiteral(" - 【") + company +
-                   QStringLiteral("】"));
+    setWindowTitle(QStringLiteral("禾木进销存高级版 ") + versionMajorMinor() + QStringLiteral(" - 【") +
+                   company + QStringLiteral("】"));
 }
 
 void MainWindow::menuPop()
@@ -243,7 +231,7 @@ void MainWindow::performMenu(const QString& name)
         } else if (key == QLatin1String("mmmailus")) {
             openHelp(publisher::mail());
         } else if (key == QLatin1String("mmabout")) {
-            AboutDialog about(versionText(), this);
+            AboutDialog about(hemu::versionText(), this);
             about.exec();
         } else if (const auto* factory = WindowRegistry::page(name)) {
             QPointer<QWidget>& open = m_opened[key];
