@@ -28,4 +28,7 @@ void runDataClearing(QWidget* parent);
 /// (bytes received, total) for a progress bar.
 void runBackupOnLeaving(const std::function<void(qint64 received, qint64 total)>& progress = {});
 
+/// Registers mmBackup, mmRest and mmClean with the window registry.
+void registerBackupWindows();
+
 } // namespace hemu::ui
