@@ -61,6 +61,34 @@ QWidget* makePage(const QString& className, const QString& caption)
     return page;
 }
 
+/// Registers a stand-in page for a menu item for the scope, then puts back what was there.
+class ScopedPage
+{
+public:
+    ScopedPage(const QString& menu, const QString& className) : m_menu(menu)
+    {
+        if (const auto* p = WindowRegistry::page(menu))
+            m_page = *p;
+        if (const auto* a = WindowRegistry::action(menu))
+            m_action = *a;
+        WindowRegistry::registerPage(menu, [className] { return makePage(className, className); });
+    }
+    ~ScopedPage()
+    {
+        if (m_page)
+            WindowRegistry::registerPage(m_menu, m_page);
+        else if (m_action)
+            WindowRegistry::registerAction(m_menu, m_action);
+    }
+    ScopedPage(const ScopedPage&) = delete;
+    ScopedPage& operator=(const ScopedPage&) = delete;
+
+private:
+    QString m_menu;
+    WindowRegistry::PageFactory m_page;
+    WindowRegistry::Action m_action;
+};
+
 class MainWindowTest : public ::testing::Test
 {
 protected:
@@ -241,10 +269,29 @@ TEST_F(MainWindowTest, ClosingPagesReturnsToTheHomePageWhichNeverCloses)
 TEST_F(MainWindowTest, ItemsWithoutAWindowSaySoPlainly)
 {
     MainWindow w;
-    w.menuAction(QStringLiteral("mmJXCSUM"))->trigger();
+    // Any leaf item that no area has registered yet.
+    QString name;
+    std::function<void(const std::vector<MenuEntry>&)> find = [&](const std::vector<MenuEntry>& entries) {
+        for (const MenuEntry& e : entries) {
+            if (!name.isEmpty() || e.isSeparator())
+                continue;
+            if (!e.children.empty())
+                find(e.children);
+            else if (e.name.startsWith(QStringLiteral("mm")) && !WindowRegistry::page(e.name) &&
+                     !WindowRegistry::action(e.name) && e.name != QStringLiteral("mmClose") &&
+                     e.name != QStringLiteral("mmLock") && e.name != QStringLiteral("mmOut") &&
+                     e.name != QStringLiteral("mmAbout") && e.name != QStringLiteral("mmHelp") &&
+                     e.name != QStringLiteral("mmWebSite") && e.name != QStringLiteral("mmMailUs"))
+                name = e.name;
+        }
+    };
+    find(mainMenu());
+    if (name.isEmpty())
+        GTEST_SKIP() << "every menu item has its window";
+    w.menuAction(name)->trigger();
     ASSERT_EQ(messages.messages().size(), 1u);
     EXPECT_EQ(messages.last().kind, Kind::Tip);
-    EXPECT_EQ(messages.last().text, MainWindow::notAvailableText(QStringLiteral("进出存汇总表")));
+    EXPECT_EQ(messages.last().text, MainWindow::notAvailableText(menuCaption(name)));
     EXPECT_EQ(w.pages()->count(), 1);
 }
 
@@ -376,10 +423,12 @@ TEST_F(MainWindowTest, WithheldRightsDisableMenuItemsAndExplainOnTheHomePage)
     EXPECT_EQ(links->item(0)->sizeHint().height(), 30);
     emit links->itemClicked(links->item(2)); // 销售送货退货统计表 → mmXSCount
     EXPECT_EQ(messages.last().text, plain);
+    // A granted link performs its item (here a stand-in page for the sales detail report).
+    const ScopedPage detail(QStringLiteral("mmSXCHDetail"), QStringLiteral("frmSXCHDetail"));
     const size_t before = messages.messages().size();
-    emit links->itemClicked(links->item(0)); // granted: performs the item (not available yet)
-    ASSERT_EQ(messages.messages().size(), before + 1);
-    EXPECT_EQ(messages.last().text, MainWindow::notAvailableText(QStringLiteral("销售送货明细表")));
+    emit links->itemClicked(links->item(0));
+    EXPECT_EQ(messages.messages().size(), before);
+    EXPECT_EQ(w.pages()->currentPage()->objectName(), QStringLiteral("frmSXCHDetail"));
 
     // The administrator is never restricted.
     set.dm().userCode = QStringLiteral("admin");
