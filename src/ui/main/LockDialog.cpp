@@ -46,7 +46,6 @@ LockDialog::LockDialog(QWidget* parent, std::function<bool(const QString&)> chec
     layout->addLayout(buttons);
 
     connect(unlockButton, &QPushButton::clicked, this, &LockDialog::unlock);
-    connect(m_password, &QLineEdit::returnPressed, this, &LockDialog::unlock);
     connect(quitButton, &QPushButton::clicked, this, &LockDialog::quitProgram);
 }
 

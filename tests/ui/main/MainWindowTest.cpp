@@ -305,7 +305,7 @@ TEST_F(MainWindowTest, LockStaysUntilThePasswordIsTypedInAnyCase)
         EXPECT_EQ(d->windowTitle(), QStringLiteral("系统锁定"));
         auto* edit = d->findChild<QLineEdit*>(QStringLiteral("edtPassword"));
         edit->setText(QStringLiteral("wrong"));
-        click(d, "btnUnlock");
+        QTest::keyClick(edit, Qt::Key_Return); // Enter presses 解锁, once
         EXPECT_TRUE(d->isVisible());
         d->close(); // any other way out is refused
         EXPECT_TRUE(d->isVisible());
