@@ -9,6 +9,7 @@ void registerBackupWindows();
 void registerAppWindows();
 void registerBillWindows();
 void registerPartnerWindows();
+void registerMasterDataWindows();
 
 void registerAllWindows()
 {
@@ -21,6 +22,7 @@ void registerAllWindows()
     registerAppWindows();
     registerBillWindows();
     registerPartnerWindows();
+    registerMasterDataWindows();
 }
 
 } // namespace hemu::ui
