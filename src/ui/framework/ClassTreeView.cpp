@@ -21,7 +21,7 @@ ClassTreeView::ClassTreeView(QWidget* parent) : QTreeWidget(parent)
 
 void ClassTreeView::reload()
 {
-    const QSignalBlocker block(this);
+    QSignalBlocker block(this);
     setUpdatesEnabled(false);
     clear();
     m_root = new QTreeWidgetItem(this, QStringList{core::ClassForest::rootText()});
@@ -51,6 +51,7 @@ void ClassTreeView::reload()
     setUpdatesEnabled(true);
     setCurrentItem(m_root);
     m_root->setSelected(true);
+    block.unblock();
     // Selecting the root loads the owner's list, as the tree's change event does.
     emit currentItemChanged(m_root, nullptr);
 }

@@ -239,7 +239,7 @@ core::Goods GoodsEditDialog::collect() const
     g.hi = Decimal::fromString(edit(QStringLiteral("edtHi"))->text());
     g.low = Decimal::fromString(edit(QStringLiteral("edtLow"))->text());
     g.note = edit(QStringLiteral("edtRemark"))->text();
-    g.state = m_cbbState->currentText() == QLatin1String("启用");
+    g.state = m_cbbState->currentText() == QStringLiteral("启用");
     g.imCode = edit(QStringLiteral("edtIMCode"))->text().trimmed();
     return g;
 }

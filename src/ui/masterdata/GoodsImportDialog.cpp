@@ -235,7 +235,7 @@ bool GoodsImportDialog::startImport()
     {
         ProgressScope progress(QStringLiteral("正在导入商品资料，请稍等..."));
         r = core::GoodsService(Dm::current())
-                .importSheet(m_sheet, m, classId, m_cbbSpState->currentText() == QLatin1String("启用"),
+                .importSheet(m_sheet, m, classId, m_cbbSpState->currentText() == QStringLiteral("启用"),
                              Dm::current().userName);
     }
     switch (r.kind) {
