@@ -4,6 +4,8 @@
 #include <set>
 #include <thread>
 
+#include <QRandomGenerator>
+
 #include "common/TextUtil.h"
 #include "core/bills/BillKind.h"
 #include "core/bills/StockRule.h"
@@ -17,6 +19,16 @@ namespace hemu::bills {
 namespace {
 
 constexpr int kRetries = 8;
+// Saving a new bill competes with every client saving the same kind that day: all of them
+// read the same highest code, one wins, the rest fail together when it commits. A random
+// pause spreads the next round out so each client soon gets its turn.
+constexpr int kSaveAttempts = 60;
+
+void pauseBeforeRetry(int attempt)
+{
+    const int spread = 10 + 10 * std::min(attempt, 10);
+    std::this_thread::sleep_for(std::chrono::milliseconds(QRandomGenerator::global()->bounded(2, spread)));
+}
 
 QVariant dec(Decimal d)
 {
@@ -280,8 +292,10 @@ QString BillService::saveNew(const BillKind& kind, BillDocument& doc, const QDat
                      values);
         } catch (const fb::DbError& e) {
             // Another client stored a bill with this code since it was read: take the next one.
-            if (attempt >= kRetries || !(e.isUniqueViolation() || e.isLockConflict()))
+            if (attempt >= kSaveAttempts || !(e.isUniqueViolation() || e.isLockConflict()))
                 throw;
+            tx.rollback();
+            pauseBeforeRetry(attempt);
             continue;
         }
         insertLines(tx, kind, code, doc.lines);
