@@ -1,0 +1,287 @@
+#include "ui/bills/TradeBillList.h"
+
+#include <memory>
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+
+#include "common/Messenger.h"
+#include "core/bills/BillService.h"
+#include "data/Dm.h"
+#include "data/fb/DbError.h"
+#include "data/fb/ResultSet.h"
+#include "ui/bills/BillColumns.h"
+#include "ui/bills/TradeBillForm.h"
+#include "ui/framework/DataGrid.h"
+#include "ui/framework/RowsModel.h"
+#include "ui/printing/ShowReport.h"
+
+namespace hemu::ui {
+
+TradeBillList::TradeBillList(const bills::BillKind& kind, QWidget* parent)
+    : BaseDataManager(parent), m_kind(kind)
+{
+    setObjectName(kind.windowName);
+    setWindowTitle(kind.listCaption);
+    master()->setColumns(billHeaderColumns(kind));
+    detail()->setColumns(billLineColumns(kind));
+    fillComboBoxField();
+    runSearch(m_search);
+}
+
+TradeBillForm* TradeBillList::createBillForm()
+{
+    return new TradeBillForm(m_kind, this);
+}
+
+QString TradeBillList::noBillText() const
+{
+    switch (m_kind.id) {
+    case bills::KindId::SalesDelivery:
+        return QStringLiteral("当前没有销售送货单据。");
+    case bills::KindId::SalesReturn:
+    case bills::KindId::PurchaseReturn:
+        return QStringLiteral("当前没有退货单据。");
+    case bills::KindId::CustomerOrder:
+    case bills::KindId::PurchaseOrder:
+        return QStringLiteral("当前没有订单据。");
+    default:
+        return QStringLiteral("当前没有单据。");
+    }
+}
+
+QString TradeBillList::noCodeToViewText() const
+{
+    switch (m_kind.id) {
+    case bills::KindId::SalesDelivery:
+        return QStringLiteral("请选择一张销售送货单后点查看。");
+    case bills::KindId::SalesReturn:
+    case bills::KindId::PurchaseReturn:
+        return QStringLiteral("请选择一张退货单后点查看。");
+    case bills::KindId::CustomerOrder:
+    case bills::KindId::PurchaseOrder:
+        return QStringLiteral("请选择一张订单后点查看。");
+    default:
+        return QStringLiteral("请选择一单后点查看。");
+    }
+}
+
+QString TradeBillList::currentCode() const
+{
+    return hasCurrentRow() ? currentValue(QStringLiteral("BILLCODE")).toString().trimmed() : QString();
+}
+
+void TradeBillList::fillComboBoxField()
+{
+    fieldCombo()->clear();
+    for (const bills::BillSearchField& f : bills::searchFields(m_kind))
+        addSearchField(f.column, f.caption);
+    fieldCombo()->setCurrentIndex(-1);
+}
+
+void TradeBillList::searchRecord(const bills::BillSearch& search)
+{
+    const core::ListQuery q = bills::billListQuery(m_kind, search);
+    try {
+        master()->model()->setRows(fb::select(Dm::current().connection(), q.sql(), q.params));
+        if (master()->model()->rowCount() > 0)
+            master()->setCurrentSourceRow(0);
+    } catch (const fb::DbError& e) {
+        master()->model()->clear();
+        ShowError(e.message());
+    }
+    loadDetail();
+}
+
+void TradeBillList::loadDetail()
+{
+    const QString code = currentCode();
+    if (code.isEmpty()) {
+        detail()->model()->clear();
+        return;
+    }
+    try {
+        detail()->model()->setRows(fb::select(Dm::current().connection(), bills::billLinesSql(m_kind),
+                                              {{QStringLiteral("sCode"), code}}));
+        detail()->fitColumns();
+    } catch (const fb::DbError& e) {
+        ShowError(e.message());
+    }
+}
+
+void TradeBillList::reloadAt(const QString& billCode)
+{
+    searchRecord(m_search);
+    RowsModel* m = master()->model();
+    for (int r = 0; r < m->rowCount(); ++r) {
+        if (m->value(r, QStringLiteral("BILLCODE")).toString().trimmed() == billCode.trimmed()) {
+            master()->setCurrentSourceRow(r);
+            break;
+        }
+    }
+    loadDetail();
+}
+
+void TradeBillList::addRecord()
+{
+    QString code;
+    try {
+        std::unique_ptr<TradeBillForm> form(createBillForm());
+        form->addRecord();
+        code = form->codeEdit()->text();
+    } catch (const std::exception& e) {
+        ShowError(QStringLiteral("打开窗体失败。") + QString::fromUtf8(e.what()));
+    }
+    reloadAt(code);
+}
+
+void TradeBillList::editRecord()
+{
+    if (!hasCurrentRow()) {
+        ShowWarning(QStringLiteral("当前没有记录。"));
+        return;
+    }
+    if (currentValue(QStringLiteral("ISSH")).toBool()) {
+        ShowWarning(QStringLiteral("已审核的单据不能修改，请点击去审后再修改。"));
+        return;
+    }
+    const QString code = currentCode();
+    if (code.isEmpty()) {
+        ShowWarning(QStringLiteral("请选择一张单据后点修改。"));
+        return;
+    }
+    try {
+        std::unique_ptr<TradeBillForm> form(createBillForm());
+        form->editRecord(code);
+    } catch (const std::exception& e) {
+        ShowError(QStringLiteral("打开窗体失败。") + QString::fromUtf8(e.what()));
+    }
+    reloadAt(code);
+}
+
+void TradeBillList::viewRecord()
+{
+    if (!hasCurrentRow()) {
+        ShowWarning(QStringLiteral("当前没有记录。"));
+        return;
+    }
+    const QString code = currentCode();
+    if (code.isEmpty()) {
+        ShowWarning(noCodeToViewText());
+        return;
+    }
+    try {
+        std::unique_ptr<TradeBillForm> form(createBillForm());
+        form->viewRecord(code);
+    } catch (const std::exception& e) {
+        ShowError(QStringLiteral("打开窗体失败。") + QString::fromUtf8(e.what()));
+    }
+    loadDetail();
+}
+
+void TradeBillList::delRecord()
+{
+    if (!hasCurrentRow()) {
+        ShowWarning(QStringLiteral("当前没有记录。"));
+        return;
+    }
+    const QString audited = QStringLiteral("单据已审核不能删除，请点击去审后再删除。");
+    if (currentValue(QStringLiteral("ISSH")).toBool()) {
+        ShowWarning(audited);
+        return;
+    }
+    if (!AskYesNo(QStringLiteral("是否真的要删除当前选中的单据？")))
+        return;
+    try {
+        if (bills::BillService(Dm::current()).remove(m_kind, currentCode()) ==
+            bills::BillOutcome::AlreadyAudited)
+            ShowWarning(audited);
+    } catch (const fb::DbError& e) {
+        ShowError(QStringLiteral("单据删除失败。错误信息：") + e.message());
+    }
+    reloadAt(QString());
+}
+
+void TradeBillList::printRecord()
+{
+    if (!hasCurrentRow()) {
+        ShowWarning(QStringLiteral("没有数据可打印。"));
+        return;
+    }
+    const QString code = currentCode();
+    if (code.isEmpty())
+        return;
+    if (ShowReport(m_kind.printKind, code, this))
+        reloadAt(code);
+}
+
+void TradeBillList::confirRecord()
+{
+    if (!hasCurrentRow()) {
+        ShowTip(noBillText());
+        return;
+    }
+    const QString already = QStringLiteral("单据已经处于审核状态，不需执行此操作。");
+    if (currentValue(QStringLiteral("ISSH")).toBool()) {
+        ShowWarning(already);
+        return;
+    }
+    const QString code = currentCode();
+    try {
+        switch (bills::BillService(Dm::current()).audit(m_kind, code, true)) {
+        case bills::BillOutcome::Done:
+            ShowTip(QStringLiteral("审核成功"));
+            break;
+        case bills::BillOutcome::AlreadyAudited:
+            ShowWarning(already);
+            break;
+        default:
+            ShowTip(noBillText());
+            break;
+        }
+    } catch (const fb::DbError& e) {
+        ShowError(QStringLiteral("单据审核失败。") + e.message());
+    }
+    reloadAt(code);
+}
+
+void TradeBillList::cancelRecord()
+{
+    if (!hasCurrentRow()) {
+        ShowTip(noBillText());
+        return;
+    }
+    const QString already = QStringLiteral("单据已经处于未审核状态，不需执行此操作。");
+    if (!currentValue(QStringLiteral("ISSH")).toBool()) {
+        ShowWarning(already);
+        return;
+    }
+    const QString code = currentCode();
+    try {
+        bills::BillService svc(Dm::current());
+        if (svc.isSettledAgainst(m_kind, code)) {
+            ShowWarning(m_kind.settleRefusal);
+            return;
+        }
+        switch (svc.unaudit(m_kind, code)) {
+        case bills::BillOutcome::Done:
+            ShowTip(QStringLiteral("去审成功。"));
+            break;
+        case bills::BillOutcome::Settled:
+            ShowWarning(m_kind.settleRefusal);
+            break;
+        case bills::BillOutcome::NotAudited:
+            ShowWarning(already);
+            break;
+        default:
+            ShowTip(noBillText());
+            break;
+        }
+    } catch (const fb::DbError& e) {
+        ShowError(QStringLiteral("单据去审失败。") + e.message());
+    }
+    reloadAt(code);
+}
+
+} // namespace hemu::ui
