@@ -323,15 +323,15 @@ void BaseDataManager::chooseYear(const QString& item)
 {
     const int thisYear = QDate::currentDate().year();
     int year = thisYear;
-    if (item == QLatin1String("去年"))
+    if (item == QStringLiteral("去年"))
         year = thisYear - 1;
-    else if (item == QLatin1String("前年"))
+    else if (item == QStringLiteral("前年"))
         year = thisYear - 2;
-    else if (item == QLatin1String("上一年"))
+    else if (item == QStringLiteral("上一年"))
         year = m_search.begin.year() - 1;
-    else if (item == QLatin1String("下一年"))
+    else if (item == QStringLiteral("下一年"))
         year = m_search.begin.year() + 1;
-    else if (item != QLatin1String("今年"))
+    else if (item != QStringLiteral("今年"))
         return;
     bills::BillSearch s = m_search;
     setPeriod(QDate(year, 1, 1), QDate(year, 12, 31));
@@ -345,13 +345,13 @@ void BaseDataManager::chooseMonth(const QString& item)
     const int year = m_search.begin.year();
     QDate begin;
     QDate end;
-    if (item == QLatin1String("全年")) {
+    if (item == QStringLiteral("全年")) {
         begin = QDate(year, 1, 1);
         end = QDate(year, 12, 31);
-    } else if (item == QLatin1String("上半年")) {
+    } else if (item == QStringLiteral("上半年")) {
         begin = QDate(year, 1, 1);
         end = QDate(year, 6, 30);
-    } else if (item == QLatin1String("下半年")) {
+    } else if (item == QStringLiteral("下半年")) {
         begin = QDate(year, 7, 1);
         end = QDate(year, 12, 31);
     } else {

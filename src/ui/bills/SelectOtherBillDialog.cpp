@@ -84,14 +84,15 @@ std::vector<GridColumn> columnsOf(const QStringList& names)
     std::vector<GridColumn> cols;
     for (const QString& n : names) {
         GridColumn::Kind kind = GridColumn::Kind::Text;
-        if (n == QLatin1String("单价") || n == QLatin1String("折后价"))
+        if (n == QStringLiteral("单价") || n == QStringLiteral("折后价"))
             kind = GridColumn::Kind::Price;
-        else if (n == QLatin1String("数量") || n == QLatin1String("单据数量") || n == QLatin1String("折扣"))
+        else if (n == QStringLiteral("数量") || n == QStringLiteral("单据数量") ||
+                 n == QStringLiteral("折扣"))
             kind = GridColumn::Kind::Count;
-        else if (n.endsWith(QLatin1String("金额")))
+        else if (n.endsWith(QStringLiteral("金额")))
             kind = GridColumn::Kind::Money;
         GridColumn c = gridColumn(n, n, kind);
-        if (n == QLatin1String("审核状态")) {
+        if (n == QStringLiteral("审核状态")) {
             c.kind = GridColumn::Kind::Bool;
             c.trueText = QStringLiteral("已审核");
             c.falseText = QStringLiteral("未审核");
