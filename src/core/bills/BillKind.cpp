@@ -4,13 +4,14 @@ namespace hemu::bills {
 
 namespace {
 
-const QString kSalesSettled =
-    QStringLiteral("单据去审失败，已发生收款核销记录。如需去审请删除相关的销售收款单");
-const QString kPurchaseSettled =
-    QStringLiteral("单据去审失败，已发生付款核销记录。如需去审请删除相关的采购付款单");
-
 std::vector<BillKind> makeKinds()
 {
+    // Local, not namespace-scope constants: the table may be built during another file's
+    // static initialisation (a test's global kind reference), before such constants exist.
+    const QString kSalesSettled =
+        QStringLiteral("单据去审失败，已发生收款核销记录。如需去审请删除相关的销售收款单");
+    const QString kPurchaseSettled =
+        QStringLiteral("单据去审失败，已发生付款核销记录。如需去审请删除相关的采购付款单");
     std::vector<BillKind> k;
     const QString bus = QStringLiteral("BUSBILL");
     const QString busLines = QStringLiteral("BUSBILL_2");

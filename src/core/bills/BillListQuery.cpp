@@ -75,6 +75,12 @@ core::ListQuery billListQuery(const BillKind& kind, const BillSearch& s)
         else if (s.settled == SettledFilter::Unsettled)
             q.where += QStringLiteral(" AND A.ISOVER=FALSE");
     }
+    if (kind.isOrder) {
+        if (s.delivered == OrderFilter::Completed)
+            q.where += QStringLiteral(" AND A.BillQty = A.BillDHQty ");
+        else if (s.delivered == OrderFilter::Open)
+            q.where += QStringLiteral(" AND A.BillQty <> A.BillDHQty ");
+    }
     return q;
 }
 

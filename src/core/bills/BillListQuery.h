@@ -27,6 +27,14 @@ enum class SettledFilter
     Unsettled
 };
 
+/// The delivery filters of the order lists (已完成订单 / 未完成订单).
+enum class OrderFilter
+{
+    Any,
+    Completed,
+    Open
+};
+
 /// The search state of a bill list (TSearchObj).
 struct BillSearch
 {
@@ -37,6 +45,7 @@ struct BillSearch
     bool like = true;
     BillState state = BillState::All;
     SettledFilter settled = SettledFilter::Any;
+    OrderFilter delivered = OrderFilter::Any; // order lists only
 
     /// This month, all states: the state a list opens with and 刷新 returns to.
     static BillSearch thisMonth(const QDate& today = QDate::currentDate());

@@ -103,6 +103,9 @@ int fillDemoBills(Dm& dm, const QDate& today)
     const BillKind& jh = bills::billKind(KindId::PurchaseReceipt);
     const BillKind& xs = bills::billKind(KindId::SalesDelivery);
     const BillKind& xd = bills::billKind(KindId::CustomerOrder);
+    const BillKind& jd = bills::billKind(KindId::PurchaseOrder);
+    const BillKind& xt = bills::billKind(KindId::SalesReturn);
+    const BillKind& th = bills::billKind(KindId::PurchaseReturn);
     const QString main = QStringLiteral("总仓");
     const QString east = QStringLiteral("城东仓");
     std::mt19937 rng(20240501);
@@ -114,7 +117,7 @@ int fillDemoBills(Dm& dm, const QDate& today)
         return d.inPrice < dec(10) ? dec(300) : d.inPrice < dec(100) ? dec(60) : dec(8);
     };
     auto receive = [&](const QDate& day, const QString& ck, const DemoParty& supplier,
-                       const std::vector<int>& which, int percentOfPrice) {
+                       const std::vector<int>& which, int percentOfPrice, const QString& order = QString()) {
         BillDocument doc;
         doc.header.date = day;
         doc.header.billMan = QStringLiteral("陈强");
@@ -122,6 +125,7 @@ int fillDemoBills(Dm& dm, const QDate& today)
         doc.header.moneyType = QStringLiteral("银行转账");
         doc.header.billNote = QStringLiteral("月初备货");
         setParty(doc, supplier);
+        doc.header.dBillCode = order;
         int sh = 0;
         for (int i : which) {
             const DemoGoods& d = goods[size_t(i)];
@@ -150,7 +154,35 @@ int fillDemoBills(Dm& dm, const QDate& today)
         receive(first, main, suppliers[s], part, 100);
     }
     receive(first, east, suppliers[0], {0, 1, 2, 3, 4, 5}, 100);
-    receive(first.addDays(14), main, suppliers[0], {0, 3, 7}, 104);
+
+    // Purchase orders: the top-up of 总仓 arrives in full against the first one, the second
+    // one is half delivered into 城东仓 at a lower price.
+    auto purchaseOrder = [&](const QDate& day, const QString& ck, const DemoParty& supplier,
+                             const std::vector<int>& which) {
+        BillDocument doc;
+        doc.header.date = day;
+        doc.header.oDate = day.addDays(4);
+        doc.header.billMan = QStringLiteral("陈强");
+        doc.header.ckName = ck;
+        doc.header.moneyType = QStringLiteral("银行转账");
+        doc.header.billNote = QStringLiteral("补货订单");
+        setParty(doc, supplier);
+        int sh = 0;
+        for (int i : which) {
+            const DemoGoods& d = goods[size_t(i)];
+            doc.lines.push_back(lineFor(d, ++sh, stockQty(d), d.inPrice, dec(1)));
+        }
+        total(doc);
+        svc.saveNew(jd, doc, day);
+        svc.audit(jd, doc.header.code, false);
+        ++made;
+        return doc.header.code;
+    };
+    const QString topUp = purchaseOrder(first.addDays(10), main, suppliers[0], {0, 3, 7});
+    receive(first.addDays(14), main, suppliers[0], {0, 3, 7}, 104, topUp);
+    const DemoParty& second = suppliers[1 % suppliers.size()];
+    const QString eastOrder = purchaseOrder(first.addDays(18), east, second, {1, 2});
+    receive(first.addDays(22), east, second, {1, 2}, 97, eastOrder);
 
     auto stockPrice = [&](const QString& ck, const QString& sp) {
         return fb::toDecimal(
@@ -216,6 +248,36 @@ int fillDemoBills(Dm& dm, const QDate& today)
                 svc.audit(xs, doc.header.code, pick(5) == 0);
         }
     }
+
+    // A customer sends back part of a delivery, and damaged goods go back to a supplier; both
+    // returns are audited. A fresh customer order waits for its first delivery.
+    BillDocument back = deliveryFor(today.addDays(-4), customers[0], main);
+    back.header.billNote = QStringLiteral("包装破损退回");
+    back.lines.push_back(lineFor(goods[0], 1, dec(3), goods[0].outPrice, dec(1)));
+    back.lines.push_back(lineFor(goods[1], 2, dec(2), goods[1].outPrice, dec(1)));
+    total(back);
+    svc.saveNew(xt, back, back.header.date);
+    svc.audit(xt, back.header.code, true);
+    ++made;
+
+    BillDocument out = deliveryFor(today.addDays(-3), suppliers[0], main);
+    out.header.billMan = QStringLiteral("陈强");
+    out.header.billNote = QStringLiteral("质量问题退回供应商");
+    out.lines.push_back(lineFor(goods[3], 1, dec(5), stockPrice(main, goods[3].code), dec(1)));
+    total(out);
+    svc.saveNew(th, out, out.header.date);
+    svc.audit(th, out.header.code, true);
+    ++made;
+
+    BillDocument next = deliveryFor(today.addDays(-1), customers[1 % customers.size()], main);
+    next.header.oDate = today.addDays(6);
+    next.header.billNote = QStringLiteral("下周到货");
+    next.lines.push_back(lineFor(goods[1], 1, dec(50), goods[1].outPrice, dec(1)));
+    next.lines.push_back(lineFor(goods[2], 2, dec(20), goods[2].outPrice, dec(1)));
+    total(next);
+    svc.saveNew(xd, next, next.header.date);
+    svc.audit(xd, next.header.code, false);
+    ++made;
     return made;
 }
 

@@ -9,7 +9,8 @@ class Dm;
 namespace hemu::setup {
 
 /// Adds a month of believable trade to a demo account set (after fillDemoMasterData):
-/// purchase receipts that stock both warehouses, a customer order, and sales deliveries on
+/// purchase orders and receipts that stock both warehouses at varying prices, customer orders,
+/// a sales return and a purchase return, and sales deliveries on
 /// the working days up to `today`, some with discounts and reductions, the last days' ones
 /// left as drafts. Every bill is saved and audited through the bill engine, so stock,
 /// average costs and order progress are exactly what the program itself would have made.
