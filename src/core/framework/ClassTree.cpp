@@ -178,6 +178,16 @@ void remove(fb::Connection& connection, const QString& table, int id)
     tx.commit();
 }
 
+int findOrAddTopLevel(fb::Connection& connection, const QString& table, const QString& name)
+{
+    const QVariant id =
+        fb::scalar(connection,
+                   QStringLiteral("SELECT FIRST 1 ID FROM %1 WHERE CLASSNAME=:sName ORDER BY ID")
+                       .arg(classTableName(table)),
+                   {{QStringLiteral("sName"), name.trimmed()}});
+    return id.isValid() ? id.toInt() : insert(connection, table, 0, name.trimmed());
+}
+
 bool addSibling(fb::Connection& connection, const QString& table, const Selection& sel, const AskText& ask)
 {
     if (!usable(sel)) {

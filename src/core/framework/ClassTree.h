@@ -63,6 +63,9 @@ bool hasChildren(fb::Connection& connection, const QString& table, int id);
 bool hasData(fb::Connection& connection, const QString& dataTable, int id);
 /// Deletes one class row. Throws on database errors.
 void remove(fb::Connection& connection, const QString& table, int id);
+/// The ID of the first class with that name (blanks around ignored); a new top-level class
+/// of that name when there is none. Throws on database errors.
+int findOrAddTopLevel(fb::Connection& connection, const QString& table, const QString& name);
 
 /// The node a class-tree window has selected.
 struct Selection

@@ -102,6 +102,12 @@ TEST(ClassTree, AddRenameDeleteFollowTheRules)
     const ClassRow juice = byName(classtree::load(c, t), QStringLiteral("果汁"));
     EXPECT_TRUE(classtree::deleteSelected(c, t, QStringLiteral("ZlSpInfo"), node(juice)));
     EXPECT_EQ(classtree::load(c, t).size(), 3u);
+
+    // The import of hemu-admin finds a class by name or makes it at the top level.
+    EXPECT_EQ(classtree::findOrAddTopLevel(c, t, QStringLiteral(" 饮料 ")), drinks.id);
+    const int made = classtree::findOrAddTopLevel(c, t, QStringLiteral("新分类"));
+    EXPECT_EQ(byName(classtree::load(c, t), QStringLiteral("新分类")).parentId, 0);
+    EXPECT_EQ(byName(classtree::load(c, t), QStringLiteral("新分类")).id, made);
 }
 
 TEST(ClassTree, RootAndEmptySelectionsAreRefusedWithTheirNotices)
