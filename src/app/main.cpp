@@ -11,15 +11,10 @@
 #include <QScreen>
 #include <QToolTip>
 
-#include "common/AppPaths.h"
 #include "common/Messenger.h"
-#include "common/Settings.h"
 #include "data/Dm.h"
-#include "data/fb/DbError.h"
 #include "ui/app/InstanceLock.h"
-#include "ui/app/LoginWindow.h"
-#include "ui/app/SelectDbWindow.h"
-#include "ui/app/ServerConfigHook.h"
+#include "ui/app/StartupSequence.h"
 #include "ui/main/MainWindow.h"
 #include "ui/main/WindowRegistry.h"
 #include "ui/widgets/DialogMessenger.h"
@@ -78,45 +73,11 @@ int main(int argc, char** argv)
     hemu::ui::registerAllWindows();
     hemu::ui::MainWindow::setBeforeRestart([] { hemu::ui::InstanceLock::release(); });
 
-    // 2. The account set. SysSet.ini is only read here, never created.
-    const int dbType = hemu::Settings::readDbType(hemu::AppPaths::sysSetIni());
-    hemu::AccountSetChoice choice;
-    {
-        hemu::ui::SelectDbWindow window(dbType);
-        if (!window.connectCatalogue()) {
-            hemu::ui::InstanceLock::release();
-            return 0;
-        }
-        window.exec();
-        if (!window.canLogin()) {
-            hemu::ui::InstanceLock::release();
-            return 0;
-        }
-        choice = window.choice();
-    }
-
-    // 3. The data module opens the account set and loads the settings.
+    // 2.-4. Account set, connection, operator.
     hemu::Dm dm;
-    hemu::Dm::setCurrent(&dm);
-    try {
-        dm.connect(choice);
-    } catch (const hemu::fb::DbError& e) {
-        hemu::ShowError(e.message());
-        if (dbType == 929 || dbType == 912)
-            hemu::ui::showServerConfigWindow(dbType);
+    if (!hemu::ui::StartupSequence::run(dm)) {
         hemu::ui::InstanceLock::release();
         return 0;
-    }
-
-    // 4. The operator.
-    {
-        hemu::ui::LoginWindow login(dm);
-        login.exec();
-        if (!login.canLogin()) {
-            dm.disconnect();
-            hemu::ui::InstanceLock::release();
-            return 0;
-        }
     }
 
     // 5. The main window until it closes.
