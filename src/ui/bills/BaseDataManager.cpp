@@ -5,6 +5,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
+#include <QFile>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -133,6 +134,8 @@ void BaseDataManager::buildUi()
     lists->addWidget(m_lsbMonth);
     m_lsbYear->setFixedWidth(70);
     m_lsbMonth->setFixedWidth(80);
+    m_lsbYear->setMinimumHeight(150);
+    m_lsbMonth->setMinimumHeight(150);
     left->addLayout(lists, 1);
     m_dt1 = new QDateEdit(stLeft);
     m_dt1->setObjectName(QStringLiteral("dt1"));
@@ -396,7 +399,11 @@ void BaseDataManager::toExcel()
 
 void BaseDataManager::finishShow()
 {
-    m_master->restoreLayout(objectName());
+    // Without a saved layout the loaded rows decide the widths.
+    if (QFile::exists(DataGrid::layoutPath(objectName())))
+        m_master->restoreLayout(objectName());
+    else
+        m_master->fitColumns();
     if (!menuName().isEmpty())
         applyRights(this, menuName());
 }

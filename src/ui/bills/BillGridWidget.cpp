@@ -1,5 +1,7 @@
 #include "ui/bills/BillGridWidget.h"
 
+#include <iterator>
+
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -41,7 +43,9 @@ public:
         painter->drawRect(o.rect.adjusted(0, 0, -1, -1));
         painter->setPen(Qt::black);
         painter->setFont(o.font);
-        painter->drawText(o.rect.adjusted(2, 0, -2, 0), Qt::AlignVCenter | Qt::AlignLeft, o.text);
+        const Qt::Alignment align =
+            m_grid->m_numeric.contains(index.column()) ? Qt::AlignRight : Qt::AlignLeft;
+        painter->drawText(o.rect.adjusted(2, 0, -3, 0), Qt::AlignVCenter | align, o.text);
     }
 
 private:
@@ -67,7 +71,10 @@ BillGridWidget::BillGridWidget(bills::LineLayout layout, QWidget* parent)
     setSelectionMode(QAbstractItemView::ContiguousSelection);
     setEditTriggers(QAbstractItemView::AllEditTriggers);
     setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
-    setColumnWidth(0, 40);
+    // Widths that fit the common columns of a 916-pixel window; users change and keep their own.
+    const int widths[] = {40, 80, 110, 90, 44, 90, 56, 44, 70, 60, 50, 70, 80, 110, 70, 110};
+    for (int c = 0; c < m_columns && c < int(std::size(widths)); ++c)
+        setColumnWidth(c, widths[c]);
     for (int r = 0; r < rowCount(); ++r) {
         for (int c = 0; c < m_columns; ++c)
             setItem(r, c, new QTableWidgetItem(c == 0 ? QString::number(r + 1) : QString()));

@@ -87,6 +87,7 @@ void TradeBillList::searchRecord(const bills::BillSearch& search)
         master()->model()->setRows(fb::select(Dm::current().connection(), q.sql(), q.params));
         if (master()->model()->rowCount() > 0)
             master()->setCurrentSourceRow(0);
+
     } catch (const fb::DbError& e) {
         master()->model()->clear();
         ShowError(e.message());
