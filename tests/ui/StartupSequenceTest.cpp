@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include "common/AppPaths.h"
+#include "core/app/AccountSetService.h"
 #include "data/Dm.h"
 #include "data/Schema.h"
 #include "data/fb/ResultSet.h"
@@ -170,4 +171,22 @@ TEST_F(Startup, AccountSetFileGoneAfterChoosingEndsWithoutLogin)
     EXPECT_EQ(messages.last().kind, Kind::Error);
     EXPECT_EQ(messages.last().text, QStringLiteral("账套文件不存在，不能启动应用程序！"));
     EXPECT_EQ(messages.last().caption, QStringLiteral("错误提示"));
+}
+
+TEST_F(Startup, AccountSetsWithChineseNamesOpen)
+{
+    {
+        hemu::core::AccountSetService catalogue(326);
+        catalogue.connect();
+        ASSERT_EQ(catalogue.create(QStringLiteral("禾木一店"), {}).level, hemu::core::Reply::Level::Tip);
+    }
+    ModalScript person;
+    person.then<hemu::ui::SelectDbWindow>([](hemu::ui::SelectDbWindow* w) {
+        ASSERT_TRUE(w->selectByName(QStringLiteral("禾木一店")));
+        w->openSelected();
+    });
+    person.then<hemu::ui::LoginWindow>([](hemu::ui::LoginWindow* w) { w->login(); });
+    EXPECT_TRUE(hemu::ui::StartupSequence::run(dm)) << messages.last().text.toStdString();
+    EXPECT_TRUE(dm.isConnected());
+    EXPECT_EQ(dm.accountSet().dbName, QStringLiteral("禾木一店"));
 }

@@ -1,4 +1,7 @@
+#include <clocale>
 #include <cstdlib>
+#include <cstring>
+#include <langinfo.h>
 
 #include <QApplication>
 
@@ -12,6 +15,9 @@ int main(int argc, char** argv)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     qputenv("HEMU_FAST_HASH", "1");
     QApplication app(argc, argv);
+    // As the program does: file names reach the database engine as UTF-8 whatever LANG says.
+    if (std::strcmp(nl_langinfo(CODESET), "UTF-8") != 0)
+        std::setlocale(LC_CTYPE, "C.UTF-8");
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }
