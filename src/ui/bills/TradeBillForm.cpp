@@ -212,6 +212,11 @@ void TradeBillForm::initGridTitles()
                                                                   : QStringLiteral("收货数量")));
 }
 
+QString TradeBillForm::captionFor(const QString& verb) const
+{
+    return verb + kind().title;
+}
+
 QString TradeBillForm::money(Decimal v) const
 {
     return formats().moneyText(v);
@@ -316,6 +321,7 @@ void TradeBillForm::showHeader(const bills::BillHeader& h)
     m_edtYsMoney->setText(money(h.ysMoney));
     m_edtSumQty->setText(formats().countText(h.billQty));
     setCusCode(h.cusCode.trimmed());
+    headerShown(h);
 }
 
 bool TradeBillForm::loadBill(const QString& billCode)
@@ -339,13 +345,13 @@ bool TradeBillForm::loadBill(const QString& billCode)
 
 void TradeBillForm::addRecord()
 {
-    setWindowTitle(QStringLiteral("新建") + kind().title);
+    setWindowTitle(captionFor(QStringLiteral("新建")));
     BaseBillForm::addRecord();
 }
 
 bool TradeBillForm::prepareEditBill(const QString& billCode)
 {
-    setWindowTitle(QStringLiteral("编辑") + kind().title);
+    setWindowTitle(captionFor(QStringLiteral("编辑")));
     BaseBillForm::prepareEdit(billCode);
     if (!loadBill(billCode))
         return false;
@@ -355,7 +361,7 @@ bool TradeBillForm::prepareEditBill(const QString& billCode)
 
 bool TradeBillForm::prepareViewBill(const QString& billCode)
 {
-    setWindowTitle(QStringLiteral("查看") + kind().title);
+    setWindowTitle(captionFor(QStringLiteral("查看")));
     BaseBillForm::prepareView(billCode);
     return loadBill(billCode);
 }
@@ -397,6 +403,7 @@ bills::BillDocument TradeBillForm::document() const
     h.wlMoney = Decimal::fromString(m_edtWLMoney->text());
     h.yhMoney = Decimal::fromString(m_edtYhMoney->text());
     doc.lines = bills::linesFromGrid(grid()->data());
+    completeDocument(doc);
     bills::completeTotals(kind(), doc);
     return doc;
 }

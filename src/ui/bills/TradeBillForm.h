@@ -70,6 +70,13 @@ public:
                   const QString& man);
 
 protected:
+    /// The window title for 新建/编辑/查看; orders name themselves differently.
+    virtual QString captionFor(const QString& verb) const;
+    /// Kinds with header fields of their own show them from the loaded header and add them to
+    /// the document (the orders' 交货日期).
+    virtual void headerShown(const bills::BillHeader& header) { (void)header; }
+    virtual void completeDocument(bills::BillDocument& doc) const { (void)doc; }
+
     QString warehouse() const override;
     void showTotals(const bills::BillTotals& totals) override;
     QString reductionText() const override;

@@ -8,6 +8,7 @@ void registerAdminWindows();
 void registerBackupWindows();
 void registerAppWindows();
 void registerBillWindows();
+void registerReturnAndOrderWindows();
 void registerPartnerWindows();
 void registerMasterDataWindows();
 
@@ -21,6 +22,7 @@ void registerAllWindows()
     registerBackupWindows();
     registerAppWindows();
     registerBillWindows();
+    registerReturnAndOrderWindows();
     registerPartnerWindows();
     registerMasterDataWindows();
 }
