@@ -96,10 +96,14 @@ GoodsImportDialog::GoodsImportDialog(QWidget* parent) : QDialog(parent)
     map->addWidget(new QLabel(QStringLiteral("使用状态"), this), last, 2);
     map->addWidget(m_cbbSpState, last, 3);
 
+    for (int c = 1; c < 8; c += 2)
+        map->setColumnStretch(c, 1);
+
     m_grid = new QTableWidget(this);
     m_grid->setObjectName(QStringLiteral("DBGrid"));
     m_grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_grid->setAlternatingRowColors(true);
+    m_grid->verticalHeader()->setDefaultSectionSize(m_grid->fontMetrics().height() + 8);
 
     auto* note = new QLabel(
         QStringLiteral("可导入Excel 97-2003工作簿(.xls)和Excel工作簿(.xlsx)；第一行为列名。"), this);
