@@ -1,0 +1,133 @@
+#include "ui/masterdata/MasterTreeListPage.h"
+
+#include <algorithm>
+
+#include <QApplication>
+#include <QHBoxLayout>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+
+#include "common/Messenger.h"
+#include "data/Dm.h"
+#include "data/fb/DbError.h"
+#include "ui/framework/ClassTreeView.h"
+#include "ui/framework/DataGrid.h"
+#include "ui/framework/RowsModel.h"
+#include "ui/masterdata/ClassSelectDialog.h"
+
+namespace hemu::ui {
+
+MasterTreeListPage::MasterTreeListPage(const QString& classTable, const core::MasterListShape& shape,
+                                       QWidget* parent)
+    : SearchListPage(parent), m_classTable(classTable), m_shape(shape)
+{
+    QPushButton* cls = button(QStringLiteral("btnClass"));
+    cls->show();
+    connect(cls, &QPushButton::clicked, this, [this] {
+        ClassSelectDialog::showMe(m_classTable, this);
+        m_tree->reload();
+    });
+
+    m_tree = new ClassTreeView(this);
+    m_tree->setObjectName(QStringLiteral("tvClass"));
+    m_tree->setTable(classTable);
+    m_tree->setMaximumWidth(220);
+    m_tree->setMinimumWidth(160);
+    m_tree->setToolTip(QStringLiteral("右键可进行类别的操作：新增、修改等"));
+    body()->insertWidget(0, m_tree);
+    m_tree->setContextMenuPolicy(Qt::CustomContextMenu);
+    auto* treeMenu = new QMenu(this);
+    treeMenu->addAction(QStringLiteral("刷新类别"), this, [this] { m_tree->reload(); });
+    connect(m_tree, &QWidget::customContextMenuRequested, this,
+            [this, treeMenu](const QPoint& p) { treeMenu->popup(m_tree->viewport()->mapToGlobal(p)); });
+    connect(m_tree, &QTreeWidget::currentItemChanged, this, &MasterTreeListPage::classChanged);
+
+    const QString stateColumn = shape.stateColumn;
+    grid()->model()->setRowColor([stateColumn](const RowsModel& m, int row) {
+        const QVariant state = m.value(row, stateColumn);
+        return state.isValid() && !state.toBool() ? QColor(128, 128, 128) : QColor(Qt::black);
+    });
+}
+
+void MasterTreeListPage::startUp()
+{
+    m_tree->reload();
+    finishShow();
+}
+
+std::vector<core::SearchField> MasterTreeListPage::loadSearchFields() const
+{
+    return m_shape.searchFields;
+}
+
+void MasterTreeListPage::classChanged()
+{
+    QTreeWidgetItem* item = m_tree->currentItem();
+    core::MasterFilter f;
+    if (item && !m_tree->isRoot(item))
+        f.classIds = m_tree->selfAndDescendants(item);
+    m_filter = f;
+    refreshRecord();
+}
+
+void MasterTreeListPage::searchRecord(const QString& column, const QString& value, bool exact)
+{
+    // An empty search shows every row; the class choice is dropped either way.
+    core::MasterFilter f;
+    if (!keyEdit()->text().trimmed().isEmpty()) {
+        f.searchColumn = column;
+        f.searchValue = value;
+        f.exact = exact;
+    }
+    m_filter = f;
+    refreshRecord();
+}
+
+void MasterTreeListPage::refreshRecord()
+{
+    const core::ListQuery query = core::masterListQuery(m_shape, m_filter);
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    try {
+        grid()->model()->load(
+            [query](int first, int skip) {
+                return core::fetchPage(Dm::current().connection(), query, first, skip);
+            },
+            kPageSize);
+    } catch (const fb::DbError& e) {
+        grid()->model()->clear();
+        QApplication::restoreOverrideCursor();
+        ShowError(e.message());
+        return;
+    }
+    QApplication::restoreOverrideCursor();
+}
+
+void MasterTreeListPage::refreshKeepingRow()
+{
+    const int keep = grid()->currentRow();
+    refreshRecord();
+    if (keep >= 0)
+        grid()->setCurrentSourceRow(std::min(keep, grid()->model()->rowCount() - 1));
+}
+
+QString MasterTreeListPage::currentCode() const
+{
+    if (!grid()->hasCurrentRow())
+        return {};
+    const QString key = m_shape.orderBy.section(QLatin1Char(' '), 0, 0);
+    return grid()->currentValue(key).toString();
+}
+
+std::vector<std::pair<QString, QString>> MasterTreeListPage::codesAndNames(const QString& nameField)
+{
+    RowsModel* m = grid()->model();
+    m->fetchAll();
+    const QString key = m_shape.orderBy.section(QLatin1Char(' '), 0, 0);
+    std::vector<std::pair<QString, QString>> rows;
+    for (int r = 0; r < m->rowCount(); ++r)
+        rows.emplace_back(m->value(r, key).toString(), m->value(r, nameField).toString());
+    return rows;
+}
+
+} // namespace hemu::ui

@@ -1,0 +1,18 @@
+#pragma once
+
+#include <vector>
+
+#include "ui/framework/GridColumn.h"
+
+namespace hemu::ui {
+
+/// The columns of ZLCUSTOM in the partner list and the partner picker (code and name first).
+std::vector<GridColumn> partnerColumns();
+/// The columns of ZLEMPLOYEE in the employee list and the employee picker.
+std::vector<GridColumn> employeeColumns();
+/// The columns of ZLCKINFO in the warehouse list.
+std::vector<GridColumn> warehouseColumns();
+/// The columns of the account list (BankMoney is the balance: opening + movements).
+std::vector<GridColumn> bankColumns();
+
+} // namespace hemu::ui
