@@ -9,6 +9,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -16,6 +17,9 @@
 #include "core/bills/StockCheck.h"
 #include "core/setup/DemoBills.h"
 #include "core/setup/DemoData.h"
+#include "core/printing/DefaultTemplates.h"
+#include "core/printing/ReportData.h"
+#include "core/printing/ReportPainter.h"
 #include "data/fb/ResultSet.h"
 #include "support/ScriptedMessenger.h"
 #include "support/TestAccountSet.h"
@@ -303,4 +307,64 @@ TEST(SxchList, PeriodAndFilters)
     list.searchClicked();
     EXPECT_GT(list.master()->model()->rowCount(), 0);
     EXPECT_LE(list.master()->model()->rowCount(), like);
+}
+
+TEST(SxchPrinting, BillAndListOpenTheTemplateWindow)
+{
+    DemoSet demo;
+    QString code;
+    {
+        SxchBillForm form;
+        startBill(form);
+        form.fillSpToGrid({QStringLiteral("S00001"), QStringLiteral("S00007")});
+        demo.messages.answer(false);
+        form.save();
+        code = form.codeEdit()->text();
+
+        QStringList seen;
+        auto closeReportWindow = [&seen] {
+            for (QWidget* w : QApplication::topLevelWidgets()) {
+                if (w->isVisible() && w->objectName() == QStringLiteral("frmBillReport")) {
+                    seen << w->windowTitle();
+                    if (auto* d = qobject_cast<QDialog*>(w))
+                        d->reject();
+                    else
+                        w->close();
+                }
+            }
+        };
+        QTimer::singleShot(300, closeReportWindow);
+        form.print();
+        EXPECT_EQ(seen.size(), 1) << demo.messages.texts().join(QLatin1Char('|')).toStdString();
+
+        SxchList list;
+        list.reloadAt(code);
+        ASSERT_EQ(list.currentCode(), code);
+        QTimer::singleShot(300, closeReportWindow);
+        list.printRecord();
+        EXPECT_EQ(seen.size(), 2);
+    }
+
+    // The default 销售送货单 template laid out over the saved bill, as the preview shows it.
+    const QString dir = qEnvironmentVariable("HEMU_SCREENSHOT_DIR");
+    if (!dir.isEmpty()) {
+        QDir().mkpath(dir);
+        printing::ReportData data;
+        data.master = printing::ReportDataset::fromResultSet(
+            QStringLiteral("MasterDs"),
+            fb::select(demo.set.connection(), QStringLiteral("SELECT * FROM BUSBILL WHERE BILLCODE=:c"),
+                       {{QStringLiteral("c"), code}}));
+        data.detail = printing::ReportDataset::fromResultSet(
+            QStringLiteral("DetailDs"),
+            fb::select(demo.set.connection(),
+                       QStringLiteral("SELECT * FROM BUSBILL_2 WHERE BILLCODE=:c ORDER BY SH"),
+                       {{QStringLiteral("c"), code}}));
+        data.formats = printing::NumberFormats::fromSettings(demo.set.dm().settings());
+        data.setStandardVariables(QDate(), QDate(), demo.set.dm().company());
+        const auto report = printing::prepareReport(printing::defaultTemplate(btSXCH), data);
+        QString error;
+        EXPECT_FALSE(
+            printing::exportPng(report, dir + QStringLiteral("/sxch-print.png"), 96, &error).isEmpty())
+            << error.toStdString();
+    }
 }
