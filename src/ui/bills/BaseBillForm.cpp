@@ -28,9 +28,9 @@
 #include "data/fb/ResultSet.h"
 #include "ui/bills/BillGridWidget.h"
 #include "ui/bills/PickEdit.h"
-#include "ui/bills/SelectEmpDialog.h"
 #include "ui/framework/StrGridColSetDialog.h"
 #include "ui/main/Rights.h"
+#include "ui/masterdata/EmployeePicker.h"
 #include "ui/masterdata/GoodsPicker.h"
 #include "ui/framework/DataGrid.h"
 #include "ui/framework/RowsModel.h"
@@ -166,8 +166,8 @@ void BaseBillForm::buildUi()
     m_edtNote->setObjectName(QStringLiteral("edtNote"));
     root->addLayout(m_party);
     connect(m_edtEmp, &PickEdit::pickRequested, this, [this] {
-        if (const auto name = SelectEmpDialog::pick(this))
-            m_edtEmp->setText(*name);
+        if (const auto emp = EmployeePicker::pick(this))
+            m_edtEmp->setText(emp->name.trimmed());
     });
 
     // Barcode bar.

@@ -22,9 +22,9 @@
 #include "ui/bills/PickEdit.h"
 #include "ui/bills/QueryPriceDialog.h"
 #include "ui/bills/SelectDBillDialog.h"
-#include "ui/bills/SelectEmpDialog.h"
 #include "ui/bills/SelectOtherBillDialog.h"
 #include "ui/bills/StockCombo.h"
+#include "ui/masterdata/EmployeePicker.h"
 #include "ui/masterdata/PartnerPicker.h"
 #include "ui/masterdata/TypeListDialog.h"
 #include "ui/printing/ShowReport.h"
@@ -420,8 +420,8 @@ bool TradeBillForm::checkBill()
             codeEdit()->setFocus();
             break;
         case bills::BillField::Employee:
-            if (const auto name = SelectEmpDialog::pick(this))
-                empEdit()->setText(*name);
+            if (const auto emp = EmployeePicker::pick(this))
+                empEdit()->setText(emp->name.trimmed());
             break;
         case bills::BillField::Party:
             pickParty();
