@@ -31,6 +31,7 @@ BankListPage::BankListPage(QWidget* parent) : BaseListPage(parent)
     moreMenu()->addAction(QStringLiteral("重算帐户余额"), this, &BankListPage::recalculate);
     refreshRecord();
     finishShow();
+    fitColumnsWithoutLayout(grid(), objectName());
 }
 
 void BankListPage::refreshRecord()

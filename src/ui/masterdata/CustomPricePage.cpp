@@ -119,6 +119,7 @@ void CustomPricePage::reload()
         if (!caption.trimmed().isEmpty())
             m_goods->setHeaderData(c, Qt::Horizontal, caption.trimmed(), Qt::DisplayRole);
     }
+    m_customers->fitColumns();
     m_goodsView->resizeColumnsToContents();
     for (int c = 0; c < CustomPriceModel::ColumnCount; ++c)
         m_goodsView->setColumnWidth(c, m_goodsView->columnWidth(c) + 20);

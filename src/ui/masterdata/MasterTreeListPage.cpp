@@ -15,6 +15,7 @@
 #include "ui/framework/DataGrid.h"
 #include "ui/framework/RowsModel.h"
 #include "ui/masterdata/ClassSelectDialog.h"
+#include "ui/masterdata/PartnerColumns.h"
 
 namespace hemu::ui {
 
@@ -54,6 +55,7 @@ void MasterTreeListPage::startUp()
 {
     m_tree->reload();
     finishShow();
+    fitColumnsWithoutLayout(grid(), objectName());
 }
 
 std::vector<core::SearchField> MasterTreeListPage::loadSearchFields() const

@@ -1,5 +1,12 @@
 #include "ui/masterdata/PartnerColumns.h"
 
+#include <algorithm>
+
+#include <QFileInfo>
+
+#include "ui/framework/DataGrid.h"
+#include "ui/framework/RowsModel.h"
+
 namespace hemu::ui {
 namespace {
 
@@ -105,6 +112,15 @@ std::vector<GridColumn> bankColumns()
         col("LASTDATE", "修改时间", K::Text, false),
         col("OPERMAN", "操作员", K::Text, false),
     };
+}
+
+void fitColumnsWithoutLayout(DataGrid* grid, const QString& windowName)
+{
+    if (QFileInfo::exists(DataGrid::layoutPath(windowName)))
+        return;
+    grid->fitColumns();
+    for (int c = 0; c < grid->model()->columnCount(); ++c)
+        grid->view()->setColumnWidth(c, std::min(grid->view()->columnWidth(c), 260));
 }
 
 } // namespace hemu::ui

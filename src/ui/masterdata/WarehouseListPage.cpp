@@ -26,6 +26,7 @@ WarehouseListPage::WarehouseListPage(QWidget* parent) : BaseListPage(parent)
     });
     refreshRecord();
     finishShow();
+    fitColumnsWithoutLayout(grid(), objectName());
 }
 
 void WarehouseListPage::refreshRecord()
