@@ -2,10 +2,14 @@
 
 #include <cstdio>
 
+#include <QElapsedTimer>
 #include <QFile>
 
 #include "common/AppPaths.h"
+#include "core/bills/BillGenerator.h"
 #include "core/bills/StockCheck.h"
+#include "core/setup/AccountSets.h"
+#include "core/setup/ProgramFolder.h"
 #include "data/Dm.h"
 
 namespace {
@@ -61,4 +65,71 @@ int runCheckStock(const QStringList& args)
                                d.expected.toPlainString()));
     print(stdout, QStringLiteral("共 %1 条库存记录与已审核单据不一致。").arg(diffs.size()));
     return 1;
+}
+
+int runGenerate(const QStringList& args)
+{
+    const QString usageText = QStringLiteral(
+        "用法: hemu-admin --home DIR generate NAME [--goods N] [--partners N] [--bills N] [--lines N]");
+    if (args.isEmpty() || args[0].startsWith(QLatin1Char('-'))) {
+        print(stderr, usageText);
+        return 2;
+    }
+    hemu::bills::GenerateOptions o;
+    for (int i = 1; i < args.size(); i += 2) {
+        bool ok = false;
+        const int n = args.value(i + 1).toInt(&ok);
+        if (!ok || n < 0) {
+            print(stderr, usageText);
+            return 2;
+        }
+        const QString opt = args[i];
+        if (opt == QLatin1String("--goods"))
+            o.goods = std::max(1, n);
+        else if (opt == QLatin1String("--partners"))
+            o.partners = std::max(2, n);
+        else if (opt == QLatin1String("--bills"))
+            o.bills = n;
+        else if (opt == QLatin1String("--lines"))
+            o.lines = n;
+        else {
+            print(stderr, usageText);
+            return 2;
+        }
+    }
+    const QString name = args[0].trimmed();
+    hemu::setup::initProgramFolder();
+    QString failure;
+    QString path = accountSetPathFor(name, &failure);
+    if (path.isEmpty()) {
+        failure = hemu::setup::createLocalAccountSet(name, QStringLiteral("基准测试数据"));
+        if (!failure.isEmpty()) {
+            print(stderr, failure);
+            return 1;
+        }
+        path = accountSetPathFor(name, &failure);
+    }
+    hemu::Dm dm;
+    dm.openFile(path);
+    if (hemu::fb::scalar(dm.connection(), QStringLiteral("SELECT COUNT(*) FROM ZLSPINFO")).toLongLong() > 0) {
+        print(stderr, QStringLiteral("账套 %1 已有数据，请换一个新的账套名称。").arg(name));
+        return 1;
+    }
+    QElapsedTimer clock;
+    clock.start();
+    hemu::bills::generateBenchmarkData(dm.connection(), o, [&](int done) {
+        if (done % 20000 == 0 || done == o.bills)
+            print(stdout, QStringLiteral("已生成单据 %1 / %2（%3 秒）")
+                              .arg(done)
+                              .arg(o.bills)
+                              .arg(clock.elapsed() / 1000));
+    });
+    print(stdout, QStringLiteral("账套 %1 已生成：商品 %2，往来单位 %3，单据 %4，约 %5 行明细，用时 %6 秒。")
+                      .arg(name)
+                      .arg(o.goods)
+                      .arg(o.partners)
+                      .arg(o.bills)
+                      .arg(o.lines)
+                      .arg(clock.elapsed() / 1000));
+    return 0;
 }

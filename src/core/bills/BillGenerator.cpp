@@ -1,0 +1,235 @@
+#include "core/bills/BillGenerator.h"
+
+#include <array>
+#include <map>
+#include <random>
+
+#include "common/Decimal.h"
+#include "common/TextUtil.h"
+#include "core/bills/BillKind.h"
+#include "core/bills/StockCheck.h"
+#include "data/fb/Connection.h"
+#include "data/fb/ResultSet.h"
+#include "data/fb/Transaction.h"
+
+namespace hemu::bills {
+
+namespace {
+
+constexpr int kBillsPerTransaction = 2000;
+
+QVariant dec(Decimal d)
+{
+    return QVariant::fromValue(d);
+}
+
+QString goodsCode(int i)
+{
+    return QStringLiteral("S%1").arg(i + 1, 5, 10, QLatin1Char('0'));
+}
+
+QString partyCode(int i)
+{
+    return QStringLiteral("K%1").arg(i + 1, 5, 10, QLatin1Char('0'));
+}
+
+} // namespace
+
+void generateBenchmarkData(fb::Connection& connection, const GenerateOptions& o,
+                           const std::function<void(int)>& progress)
+{
+    std::mt19937 rng(o.seed);
+    auto pick = [&](int n) { return n <= 1 ? 0 : int(rng() % unsigned(n)); };
+    const QString stamp = nowText();
+    const QStringList units{QStringLiteral("个"), QStringLiteral("支"), QStringLiteral("包"),
+                            QStringLiteral("盒"), QStringLiteral("台")};
+    const QStringList brands{QStringLiteral("得力"), QStringLiteral("晨光"), QStringLiteral("真彩"),
+                             QStringLiteral("齐心"), QStringLiteral("兄弟")};
+    const QStringList names{QStringLiteral("中性笔"), QStringLiteral("复印纸"), QStringLiteral("文件夹"),
+                            QStringLiteral("订书机"), QStringLiteral("计算器"), QStringLiteral("笔记本"),
+                            QStringLiteral("白板笔"), QStringLiteral("档案盒")};
+    std::vector<Decimal> inPrice(size_t(o.goods));
+    std::vector<Decimal> outPrice(size_t(o.goods));
+    std::vector<std::array<QString, 5>> goodsText(size_t(o.goods)); // name, spec, unit, barcode, brand
+
+    // Master data.
+    {
+        fb::Transaction tx(connection);
+        fb::Query ck(
+            tx, QStringLiteral("INSERT INTO ZLCKINFO (CKNAME, CKSTATE, INPUTDATE, LASTDATE, OPERMAN) VALUES "
+                               "(:n, TRUE, :s, :s, 'admin')"));
+        for (int w = 0; w < o.warehouses; ++w)
+            ck.bind(
+                  {{QStringLiteral("n"), QStringLiteral("仓库%1").arg(w + 1)}, {QStringLiteral("s"), stamp}})
+                .execute();
+        fb::Query emp(
+            tx, QStringLiteral("INSERT INTO ZLEMPLOYEE (EMPCODE, EMPNAME, EMPSTATE) VALUES (:c, :n, TRUE)"));
+        for (int e = 0; e < 20; ++e)
+            emp.bind({{QStringLiteral("c"), QStringLiteral("E%1").arg(e + 1, 5, 10, QLatin1Char('0'))},
+                      {QStringLiteral("n"), QStringLiteral("职员%1").arg(e + 1)}})
+                .execute();
+        fb::Query g(tx,
+                    QStringLiteral(
+                        "INSERT INTO ZLSPINFO (SPCODE, SPNAME, SPKG, SPDW, SPSN, SPPINPAI, SPCOLOR, "
+                        "SPINPRICE, SPOUTPRICE, SPSTATE, IMCODE, SPLOW, SPHI, INPUTDATE, LASTDATE, OPERMAN) "
+                        "VALUES (:c, :n, :k, :d, :sn, :p, '', :i, :o, TRUE, :im, 0, 0, :s, :s, 'admin')"));
+        for (int i = 0; i < o.goods; ++i) {
+            const Decimal in = Decimal::fromInt(1 + pick(500)) + Decimal::fromRaw(pick(100) * 100);
+            inPrice[size_t(i)] = in;
+            outPrice[size_t(i)] = (in * Decimal::fromString(QStringLiteral("1.3"))).rounded(2);
+            auto& t = goodsText[size_t(i)];
+            t = {names[pick(int(names.size()))] + QString::number(i + 1),
+                 QStringLiteral("型号%1").arg(pick(50)), units[pick(int(units.size()))],
+                 QStringLiteral("69%1").arg(100000000 + i), brands[pick(int(brands.size()))]};
+            g.bind({{QStringLiteral("c"), goodsCode(i)},
+                    {QStringLiteral("n"), t[0]},
+                    {QStringLiteral("k"), t[1]},
+                    {QStringLiteral("d"), t[2]},
+                    {QStringLiteral("sn"), t[3]},
+                    {QStringLiteral("p"), t[4]},
+                    {QStringLiteral("i"), dec(in)},
+                    {QStringLiteral("o"), dec(outPrice[size_t(i)])},
+                    {QStringLiteral("im"), QStringLiteral("SP%1").arg(i + 1)},
+                    {QStringLiteral("s"), stamp}})
+                .execute();
+        }
+        fb::Query p(
+            tx, QStringLiteral("INSERT INTO ZLCUSTOM (CUSCODE, CUSNAME, CUSADDR, CUSPHONE, CUSMAN, CUSSTATE, "
+                               "INPUTDATE, LASTDATE, OPERMAN) VALUES (:c, :n, :a, :ph, :m, TRUE, :s, :s, "
+                               "'admin')"));
+        for (int i = 0; i < o.partners; ++i)
+            p.bind({{QStringLiteral("c"), partyCode(i)},
+                    {QStringLiteral("n"), QStringLiteral("往来单位%1有限公司").arg(i + 1)},
+                    {QStringLiteral("a"), QStringLiteral("某市某区某路%1号").arg(i + 1)},
+                    {QStringLiteral("ph"), QStringLiteral("0571-%1").arg(80000000 + i)},
+                    {QStringLiteral("m"), QStringLiteral("联系人%1").arg(i + 1)},
+                    {QStringLiteral("s"), stamp}})
+                .execute();
+        tx.commit();
+    }
+
+    // Bills: the mix of a trading company, spread over two years.
+    struct Mix
+    {
+        KindId kind;
+        int weight;
+    };
+    const Mix mix[] = {{KindId::SalesDelivery, 55}, {KindId::PurchaseReceipt, 25},
+                       {KindId::SalesReturn, 4},    {KindId::PurchaseReturn, 3},
+                       {KindId::CustomerOrder, 8},  {KindId::PurchaseOrder, 5}};
+    const int firstDay = int(o.lastDay.toJulianDay()) - 730;
+    const int maxLines = std::max(1, 2 * o.lines / std::max(1, o.bills) - 1);
+    const int customers = std::max(1, o.partners * 3 / 4);
+    std::map<QString, int> serial;
+    int done = 0;
+    while (done < o.bills) {
+        fb::Transaction tx(connection);
+        fb::Query bus(
+            tx,
+            QStringLiteral(
+                "INSERT INTO BUSBILL (BILLCODE, BILLTYPE, DDATE, BILLMAN, CUSCODE, CUSNAME, CKNAME, BILLQTY, "
+                "BILLMONEY, YHMONEY, YSMONEY, GETEDMONEY, ISOVER, ISSH, SHMAN, ISPRINT, OPERMAN, INPUTDATE, "
+                "LASTDATE, WLMONEY, DBILLCODE) VALUES (:c, :t, :d, :m, :cc, :cn, :ck, :q, :mo, 0, :mo, 0, "
+                "FALSE, :sh, :shm, FALSE, 'admin', :s, :s, 0, '')"));
+        fb::Query ord(
+            tx, QStringLiteral(
+                    "INSERT INTO DBILL (BILLCODE, BILLTYPE, DDATE, ODATE, BILLMAN, CUSCODE, CUSNAME, CKNAME, "
+                    "BILLQTY, BILLDHQTY, BILLMONEY, YHMONEY, YSMONEY, ISOVER, ISSH, SHMAN, ISPRINT, OPERMAN, "
+                    "INPUTDATE, LASTDATE, WLMONEY) VALUES (:c, :t, :d, :d, :m, :cc, :cn, :ck, :q, 0, :mo, 0, "
+                    ":mo, "
+                    "FALSE, :sh, :shm, FALSE, 'admin', :s, :s, 0)"));
+        const QString lineCols =
+            QStringLiteral("BILLCODE, SH, SPCODE, SPNAME, SPKG, SPDW, SPSN, SPPINPAI, SPCOLOR, SPPRICE, "
+                           "SPQTY, JK, JKPRICE, SPMONEY, SPNOTE, SPINPRICE, SPINMONEY");
+        const QString lineVals =
+            QStringLiteral(":c, :sh, :sp, :n, :k, :dw, :sn, :pp, '', :p, :q, 1, :p, :mo, '', :ip, :im");
+        fb::Query busLine(tx,
+                          QStringLiteral("INSERT INTO BUSBILL_2 (%1) VALUES (%2)").arg(lineCols, lineVals));
+        fb::Query ordLine(
+            tx, QStringLiteral("INSERT INTO DBILL_2 (%1, SPDHQTY) VALUES (%2, 0)").arg(lineCols, lineVals));
+        const int until = std::min(o.bills, done + kBillsPerTransaction);
+        for (; done < until; ++done) {
+            int roll = pick(100);
+            KindId kind = KindId::SalesDelivery;
+            for (const Mix& m : mix) {
+                if (roll < m.weight) {
+                    kind = m.kind;
+                    break;
+                }
+                roll -= m.weight;
+            }
+            const BillKind& k = billKind(kind);
+            const QDate day = QDate::fromJulianDay(firstDay + pick(731));
+            const QString head = k.prefix + day.toString(QStringLiteral("yyyyMMdd"));
+            const QString code =
+                head + QLatin1Char('-') + QString::number(++serial[head]).rightJustified(5, QLatin1Char('0'));
+            const int party =
+                k.customerParty ? pick(customers) : customers + pick(std::max(1, o.partners - customers));
+            const int lines = 1 + pick(maxLines);
+            const bool audited = pick(10) != 0;
+            Decimal qty;
+            Decimal money;
+            fb::Query& lineQuery = k.isOrder ? ordLine : busLine;
+            for (int l = 0; l < lines; ++l) {
+                const int gi = pick(o.goods);
+                const bool sale = k.customerParty;
+                const Decimal price = sale ? outPrice[size_t(gi)] : inPrice[size_t(gi)];
+                const Decimal q = Decimal::fromInt(1 + pick(20));
+                const Decimal m = q * price;
+                qty += q;
+                money += m;
+                const auto& t = goodsText[size_t(gi)];
+                lineQuery
+                    .bind({{QStringLiteral("c"), code},
+                           {QStringLiteral("sh"), l + 1},
+                           {QStringLiteral("sp"), goodsCode(gi)},
+                           {QStringLiteral("n"), t[0]},
+                           {QStringLiteral("k"), t[1]},
+                           {QStringLiteral("dw"), t[2]},
+                           {QStringLiteral("sn"), t[3]},
+                           {QStringLiteral("pp"), t[4]},
+                           {QStringLiteral("p"), dec(price)},
+                           {QStringLiteral("q"), dec(q)},
+                           {QStringLiteral("mo"), dec(m)},
+                           {QStringLiteral("ip"), dec(sale ? inPrice[size_t(gi)] : Decimal())},
+                           {QStringLiteral("im"), dec(sale ? q * inPrice[size_t(gi)] : Decimal())}})
+                    .execute();
+            }
+            fb::Query& headQuery = k.isOrder ? ord : bus;
+            headQuery
+                .bind({{QStringLiteral("c"), code},
+                       {QStringLiteral("t"), k.billType},
+                       {QStringLiteral("d"), day},
+                       {QStringLiteral("m"), QStringLiteral("职员%1").arg(1 + pick(20))},
+                       {QStringLiteral("cc"), partyCode(party)},
+                       {QStringLiteral("cn"), QStringLiteral("往来单位%1有限公司").arg(party + 1)},
+                       {QStringLiteral("ck"), QStringLiteral("仓库%1").arg(1 + pick(o.warehouses))},
+                       {QStringLiteral("q"), dec(qty)},
+                       {QStringLiteral("mo"), dec(money)},
+                       {QStringLiteral("sh"), audited},
+                       {QStringLiteral("shm"), audited ? QStringLiteral("admin") : QString()},
+                       {QStringLiteral("s"), stamp}})
+                .execute();
+        }
+        tx.commit();
+        if (progress)
+            progress(done);
+    }
+
+    // Stock as the audited bills define it, at the average purchase price.
+    const auto counted = recountStock(connection, RecountForm::SingleCase);
+    fb::Transaction tx(connection);
+    fb::Query ins(
+        tx,
+        QStringLiteral("INSERT INTO STOCKINFO (CKNAME, SPCODE, SPNAME, SPKG, SPDW, SPSN, SPPINPAI, SPCOLOR, "
+                       "SPQTY, SPPRICE) SELECT :ck, SPCODE, SPNAME, SPKG, SPDW, SPSN, SPPINPAI, SPCOLOR, :q, "
+                       "SPINPRICE FROM ZLSPINFO WHERE SPCODE=:sp"));
+    for (const auto& [key, q] : counted)
+        ins.bind({{QStringLiteral("ck"), key.first},
+                  {QStringLiteral("sp"), key.second},
+                  {QStringLiteral("q"), dec(q)}})
+            .execute();
+    tx.commit();
+}
+
+} // namespace hemu::bills
