@@ -161,6 +161,14 @@ TEST_F(StartupWindows, AccountSetWindowOpensOnlyAChosenAccountSet)
     QTest::mouseDClick(grid->viewport(), Qt::LeftButton, {}, cell);
     EXPECT_TRUE(window.canLogin());
     EXPECT_EQ(window.choice().dbName, QStringLiteral("shop"));
+
+    // Enter on the list opens the chosen account set as the default button does.
+    hemu::ui::SelectDbWindow again(326);
+    ASSERT_TRUE(again.connectCatalogue());
+    again.show();
+    QTest::keyClick(again.findChild<QTableWidget*>(), Qt::Key_Return);
+    EXPECT_TRUE(again.canLogin());
+    EXPECT_EQ(again.choice().dbName, QStringLiteral("shop"));
     EXPECT_TRUE(window.choice().serverDir.isEmpty());
     EXPECT_FALSE(window.service().isConnected()) << "closing lets go of the catalogue";
 }

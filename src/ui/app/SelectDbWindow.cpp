@@ -82,7 +82,8 @@ SelectDbWindow::SelectDbWindow(int dbType, QWidget* parent)
         m_delete->hide();
         m_password->hide();
     }
-    FormKeys::install(this);
+    // Enter on the list presses the default button "登陆当前账套".
+    FormKeys::install(this)->release(m_grid);
 }
 
 SelectDbWindow::~SelectDbWindow() = default;
