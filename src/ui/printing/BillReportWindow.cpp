@@ -35,9 +35,9 @@ std::function<void(ReportPreviewDialog&)>& previewHook()
     return h;
 }
 
-std::function<bool(ReportDesignerDialog&)>& designerHook()
+std::function<void(ReportDesignerDialog&)>& designerHook()
 {
-    static std::function<bool(ReportDesignerDialog&)> h;
+    static std::function<void(ReportDesignerDialog&)> h;
     return h;
 }
 
@@ -103,7 +103,7 @@ void BillReportWindow::setPreviewHook(std::function<void(ReportPreviewDialog&)> 
 {
     previewHook() = std::move(hook);
 }
-void BillReportWindow::setDesignerHook(std::function<bool(ReportDesignerDialog&)> hook)
+void BillReportWindow::setDesignerHook(std::function<void(ReportDesignerDialog&)> hook)
 {
     designerHook() = std::move(hook);
 }

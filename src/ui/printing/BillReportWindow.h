@@ -74,7 +74,7 @@ public:
 
     /// Runs instead of the modal preview/designer when set (tests look at what would show).
     static void setPreviewHook(std::function<void(class ReportPreviewDialog&)> hook);
-    static void setDesignerHook(std::function<bool(class ReportDesignerDialog&)> hook);
+    static void setDesignerHook(std::function<void(class ReportDesignerDialog&)> hook);
 
 private:
     void fillGrid();

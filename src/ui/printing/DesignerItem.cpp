@@ -180,7 +180,8 @@ void DesignerItem::mouseReleaseEvent(QGraphicsSceneMouseEvent* event)
     event->accept();
     const QRectF now(pos(), rect().size());
     if (now != m_pressRect && onChanged)
-        onChanged(this, now); // may rebuild the scene and delete this item: nothing after this
+        onChanged(this,
+                  mapRectToScene(rect())); // may rebuild the scene and delete this item: nothing after this
 }
 
 } // namespace hemu::ui
