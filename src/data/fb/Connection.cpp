@@ -1,5 +1,8 @@
 #include "data/fb/Connection.h"
 
+#include <clocale>
+#include <cstring>
+#include <langinfo.h>
 #include <vector>
 
 #include "data/fb/FbApi.h"
@@ -56,6 +59,22 @@ QString connectionString(const ConnectParams& params)
     return params.host.trimmed() + QLatin1Char(':') + params.database;
 }
 
+namespace {
+
+/// The engine converts database file names with the process's character set; without a
+/// UTF-8 one (no LANG set, as under cron or CI) files with Chinese names could not be opened.
+void ensureUtf8FileNames()
+{
+    static const bool done = [] {
+        if (std::strcmp(nl_langinfo(CODESET), "UTF-8") != 0)
+            std::setlocale(LC_CTYPE, "C.UTF-8");
+        return true;
+    }();
+    (void)done;
+}
+
+} // namespace
+
 Connection::Connection() = default;
 
 Connection::~Connection()
@@ -76,6 +95,7 @@ void Connection::create(const ConnectParams& params)
 void Connection::attach(const ConnectParams& params, bool create)
 {
     close();
+    ensureUtf8FileNames();
     m_params = params;
     m_attachment = detail::guarded([&](ThrowStatusWrapper& st) {
         IXpbBuilder* dpb = util()->getXpbBuilder(&st, IXpbBuilder::DPB, nullptr, 0);
