@@ -80,6 +80,11 @@ void EditUserDialog::setEmployeePicker(EmployeePicker p)
     picker() = p ? std::move(p) : EmployeePicker(pickFromList);
 }
 
+EditUserDialog::EmployeePicker EditUserDialog::employeePicker()
+{
+    return picker();
+}
+
 EditUserDialog::EditUserDialog(bool adding, const QString& code, QWidget* parent)
     : QDialog(parent), m_adding(adding), m_code(code.trimmed())
 {

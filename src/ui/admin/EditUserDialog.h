@@ -29,6 +29,8 @@ public:
 
     /// Replaces the employee choice (the employee picker of the master data, tests).
     static void setEmployeePicker(EmployeePicker picker);
+    /// The employee choice in use.
+    static EmployeePicker employeePicker();
 
     /// "保存(&S)": checks, saves and closes; stays open on a fault or failure.
     void save();

@@ -70,7 +70,7 @@ protected:
     void TearDown() override
     {
         core::OperatorRights::current().reset();
-        EditUserDialog::setEmployeePicker({});
+        EditUserDialog::setEmployeePicker(m_picker);
     }
     /// The manager as the logged-in operator sees it (rights applied when it shows).
     std::unique_ptr<UserManager> open(const QString& acting)
@@ -84,6 +84,7 @@ protected:
 
     test::TestAccountSet set;
     test::ScriptedMessenger messages;
+    EditUserDialog::EmployeePicker m_picker = EditUserDialog::employeePicker();
 };
 
 } // namespace
