@@ -636,6 +636,19 @@ bool ReportDesignerDialog::eventFilter(QObject* watched, QEvent* event)
     return QDialog::eventFilter(watched, event);
 }
 
+void ReportDesignerDialog::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+    if (m_fitted)
+        return;
+    m_fitted = true;
+    // Wide bill paper should fit the window at first; the user zooms from there.
+    const double available = m_view->viewport()->width() - 8;
+    const double needed = m_scene->sceneRect().width();
+    if (needed > available && available > 100)
+        m_view->scale(available / needed, available / needed);
+}
+
 // ---------------------------------------------------------------------------------------------
 // Field list, properties, page setup, preview
 

@@ -73,6 +73,7 @@ public:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
 private:
     void apply(const std::function<void(printing::ReportTemplate&)>& change, const QString& what);
@@ -97,6 +98,7 @@ private:
     int m_selItem = -1;
     bool m_updating = false;
     bool m_rebuildPending = false;
+    bool m_fitted = false;
 
     // Property panel
     QLabel* m_propKind = nullptr;

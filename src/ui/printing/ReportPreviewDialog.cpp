@@ -31,10 +31,8 @@ public:
     explicit PreviewCanvas(const printing::PreparedReport& report, QWidget* parent)
         : QWidget(parent), m_report(report)
     {
+        setBackgroundRole(QPalette::Dark);
         setAutoFillBackground(true);
-        QPalette pal = palette();
-        pal.setColor(QPalette::Window, QColor(0x80, 0x80, 0x80));
-        setPalette(pal);
         relayout();
     }
 
@@ -134,6 +132,7 @@ ReportPreviewDialog::ReportPreviewDialog(printing::PreparedReport report, QStrin
     m_canvas = new PreviewCanvas(m_report, m_scroll);
     m_scroll->setWidget(m_canvas);
     m_scroll->setAlignment(Qt::AlignHCenter);
+    m_scroll->setBackgroundRole(QPalette::Dark);
     connect(m_scroll->verticalScrollBar(), &QScrollBar::valueChanged, this, [this] { updatePageLabel(); });
 
     auto* layout = new QVBoxLayout(this);
