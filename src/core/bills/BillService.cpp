@@ -182,15 +182,16 @@ void moveBill(fb::Transaction& tx, const BillKind& kind, const QString& code, bo
 
     const bool keepsCost = kind.keepsCost();
     // Kinds without the cost change only the quantity, which one UPDATE does atomically; the
-    // cost needs the row read first, locked against other clients until this transaction ends.
-    fb::Query lock(
-        tx, QStringLiteral("SELECT SPQTY, SPPRICE FROM STOCKINFO WHERE CKNAME=:ck AND SPCODE=:sp WITH LOCK"));
+    // cost needs the row read first and is written back only if it is still what was read.
+    fb::Query lock(tx,
+                   QStringLiteral("SELECT SPQTY, SPPRICE FROM STOCKINFO WHERE CKNAME=:ck AND SPCODE=:sp"));
     fb::Query addQty(
         tx, QStringLiteral("UPDATE STOCKINFO SET SPQTY=COALESCE(SPQTY,0)+:d, SPNAME=:n, SPKG=:kg, "
                            "SPDW=:dw, SPSN=:sn, SPPINPAI=:pp, SPCOLOR=:cl WHERE CKNAME=:ck AND SPCODE=:sp"));
     fb::Query setRow(
         tx, QStringLiteral("UPDATE STOCKINFO SET SPQTY=:q, SPPRICE=:p, SPNAME=:n, SPKG=:kg, SPDW=:dw, "
-                           "SPSN=:sn, SPPINPAI=:pp, SPCOLOR=:cl WHERE CKNAME=:ck AND SPCODE=:sp"));
+                           "SPSN=:sn, SPPINPAI=:pp, SPCOLOR=:cl WHERE CKNAME=:ck AND SPCODE=:sp AND "
+                           "COALESCE(SPQTY,0)=:oq AND COALESCE(SPPRICE,0)=:op"));
     fb::Query insert(
         tx, QStringLiteral("INSERT INTO STOCKINFO (CKNAME, SPCODE, SPNAME, SPKG, SPDW, SPSN, SPPINPAI, "
                            "SPCOLOR, SPQTY, SPPRICE) VALUES (:ck, :sp, :n, :kg, :dw, :sn, :pp, :cl, :q, "
@@ -241,7 +242,14 @@ void moveBill(fb::Transaction& tx, const BillKind& kind, const QString& code, bo
             write.bind(desc)
                 .bind(QStringLiteral("q"), dec(after.qty))
                 .bind(QStringLiteral("p"), dec(after.price));
-            write.execute();
+            if (found)
+                write.bind(QStringLiteral("oq"), dec(before.qty))
+                    .bind(QStringLiteral("op"), dec(before.price));
+            // The row is written only as it was read; a client that changed it in between makes
+            // this audit start over and read it again.
+            if (write.execute() == 0)
+                throw fb::DbError(
+                    QStringLiteral("update conflicts with concurrent update (STOCKINFO %1, %2)").arg(ck, sp));
         }
         if (orderLine) {
             orderLine->bind(QStringLiteral("o"), order).bind(QStringLiteral("sp"), sp);

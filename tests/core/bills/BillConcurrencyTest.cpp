@@ -158,3 +158,40 @@ TEST(BillConcurrency, StockStaysInStepAfterARandomSequence)
     const auto after = checkStock(f.set().connection());
     ASSERT_EQ(after.size(), 2u);
 }
+
+TEST(BillConcurrency, ReceiptsAuditedAtOnceKeepTheAverageCost)
+{
+    BillFixture f;
+    const BillKind& jh = billKind(KindId::PurchaseReceipt);
+    BillService mine(f.dm());
+    for (int round = 0; round < 3; ++round) {
+        f.exec(QStringLiteral("DELETE FROM STOCKINFO"));
+        f.exec(QStringLiteral(
+            "INSERT INTO STOCKINFO (CKNAME, SPCODE, SPQTY, SPPRICE) VALUES ('总仓', 'G1', 10, 3)"));
+        BillDocument a = BillFixture::bill(KindId::PurchaseReceipt, {{"G1", "10", "5"}, {"G2", "1", "1"}});
+        BillDocument b = BillFixture::bill(KindId::PurchaseReceipt, {{"G2", "1", "1"}, {"G1", "10", "7"}});
+        const QString codes[2] = {mine.saveNew(jh, a), mine.saveNew(jh, b)};
+        std::exception_ptr failure[2];
+        std::latch start(2);
+        auto client = [&](int i) {
+            try {
+                auto connection = f.set().openSecondConnection();
+                BillService svc(*connection, QStringLiteral("client%1").arg(i));
+                start.arrive_and_wait();
+                EXPECT_EQ(svc.audit(jh, codes[i], false), BillOutcome::Done);
+            } catch (...) {
+                failure[i] = std::current_exception();
+            }
+        };
+        std::thread ta(client, 0);
+        std::thread tb(client, 1);
+        ta.join();
+        tb.join();
+        for (auto& e : failure)
+            if (e)
+                std::rethrow_exception(e);
+        // In either order: 30 pieces worth 30 + 50 + 70.
+        EXPECT_EQ(f.stock(QStringLiteral("G1")), std::make_pair(Decimal::fromInt(30), Decimal::fromInt(5)));
+        EXPECT_EQ(f.stock(QStringLiteral("G2"))->first, Decimal::fromInt(2));
+    }
+}

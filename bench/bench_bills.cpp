@@ -1,0 +1,337 @@
+// Bill engine benchmark on a generated account set (hemu-admin generate): the audit of a
+// 200-line sales delivery, opening the sales list on a month, and the stock recount in its
+// two formulations, each beside the same statements run by isql on the same database.
+//
+//   bench_bills [--home DIR] [--name NAME] [--runs R] [--bills N --lines N --goods N --partners N]
+//
+// Without --home a small set is generated in a temporary folder. isql's own start-up is
+// measured with an empty script and subtracted. Prints milliseconds and ratios ours / isql.
+
+#include <cstdio>
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include "common/AppPaths.h"
+#include "common/TextUtil.h"
+#include "core/bills/BillGenerator.h"
+#include "core/bills/BillKind.h"
+#include "core/bills/BillListQuery.h"
+#include "core/bills/BillService.h"
+#include "core/bills/StockCheck.h"
+#include "core/setup/AccountSets.h"
+#include "core/setup/ProgramFolder.h"
+#include "data/Dm.h"
+#include "data/fb/ResultSet.h"
+#include "data/fb/Transaction.h"
+#include "ui/bills/SxchList.h"
+#include "ui/framework/DataGrid.h"
+#include "ui/framework/RowsModel.h"
+
+using namespace hemu;
+
+namespace {
+
+void print(const QString& s)
+{
+    std::printf("%s\n", s.toUtf8().constData());
+    std::fflush(stdout);
+}
+
+QString quoted(const QString& s)
+{
+    return QLatin1Char('\'') + QString(s).replace(QLatin1Char('\''), QStringLiteral("''")) +
+           QLatin1Char('\'');
+}
+
+double isqlSeconds(const QString& db, const QString& script)
+{
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("s.sql"));
+    QFile f(file);
+    f.open(QIODevice::WriteOnly);
+    f.write(script.toUtf8());
+    f.close();
+    QElapsedTimer t;
+    t.start();
+    QProcess p;
+    p.setStandardOutputFile(QProcess::nullDevice());
+    p.start(QStringLiteral("isql-fb"),
+            {QStringLiteral("-q"), QStringLiteral("-ch"), QStringLiteral("UTF8"), QStringLiteral("-u"),
+             QStringLiteral("SYSDBA"), db, QStringLiteral("-i"), file});
+    p.waitForFinished(-1);
+    return double(t.nsecsElapsed()) / 1e9;
+}
+
+double ms(QElapsedTimer& t)
+{
+    return double(t.nsecsElapsed()) / 1e6;
+}
+
+QString ratio(double ours, double theirs)
+{
+    return QString::number(ours / std::max(theirs, 0.001), 'f', 2);
+}
+
+// The statements one audit (sign −1) or un-audit (+1) of a sales delivery runs, with the
+// values written in: the guarded flag update, the header and line reads, one stock update per line.
+QString moveScript(const QString& code, const fb::ResultSet& lines, const QString& ck, bool audit)
+{
+    QString s;
+    if (audit) {
+        s +=
+            QStringLiteral(
+                "UPDATE BUSBILL SET ISSH=TRUE, SHMAN='admin' WHERE BILLCODE=%1 AND BILLTYPE='XS' AND ISSH IS "
+                "DISTINCT FROM TRUE;\n")
+                .arg(quoted(code));
+    } else {
+        s += QStringLiteral("SELECT FIRST 1 BUSBILLCODE FROM SKFKBILL_2 WHERE BUSBILLCODE=%1;\n")
+                 .arg(quoted(code));
+        s +=
+            QStringLiteral("UPDATE BUSBILL SET ISSH=FALSE, SHMAN='admin', ISOVER=FALSE WHERE BILLCODE=%1 AND "
+                           "BILLTYPE='XS' AND ISSH=TRUE;\n")
+                .arg(quoted(code));
+    }
+    s += QStringLiteral("SELECT CKNAME, DBILLCODE FROM BUSBILL WHERE BILLCODE=%1;\n").arg(quoted(code));
+    s += QStringLiteral("SELECT SPCODE, SPNAME, SPKG, SPDW, SPSN, SPPINPAI, SPCOLOR, SPQTY, SPPRICE, "
+                        "JKPRICE, SPMONEY FROM "
+                        "BUSBILL_2 WHERE BILLCODE=%1 ORDER BY SH;\n")
+             .arg(quoted(code));
+    for (int r = 0; r < lines.size(); ++r) {
+        const Decimal q = fb::toDecimal(lines.value(r, QStringLiteral("SPQTY")));
+        s += QStringLiteral(
+                 "UPDATE STOCKINFO SET SPQTY=COALESCE(SPQTY,0)+(%1), SPNAME=%2, SPKG=%3, SPDW=%4, SPSN=%5, "
+                 "SPPINPAI=%6, SPCOLOR=%7 WHERE CKNAME=%8 AND SPCODE=%9;\n")
+                 .arg((audit ? -q : q).toPlainString(),
+                      quoted(lines.value(r, QStringLiteral("SPNAME")).toString()),
+                      quoted(lines.value(r, QStringLiteral("SPKG")).toString()),
+                      quoted(lines.value(r, QStringLiteral("SPDW")).toString()),
+                      quoted(lines.value(r, QStringLiteral("SPSN")).toString()),
+                      quoted(lines.value(r, QStringLiteral("SPPINPAI")).toString()),
+                      quoted(lines.value(r, QStringLiteral("SPCOLOR")).toString()), quoted(ck),
+                      quoted(lines.value(r, QStringLiteral("SPCODE")).toString()));
+    }
+    return s + QStringLiteral("COMMIT;\n");
+}
+
+// A list statement with its values written in.
+QString literal(const core::ListQuery& q)
+{
+    QString sql = q.sql();
+    std::vector<std::pair<QString, QVariant>> params = q.params;
+    std::sort(params.begin(), params.end(),
+              [](const auto& a, const auto& b) { return a.first.size() > b.first.size(); });
+    for (const auto& [name, value] : params) {
+        const QString text =
+            value.typeId() == QMetaType::QDate ? quoted(dateText(value.toDate())) : quoted(value.toString());
+        sql.replace(QLatin1Char(':') + name, text);
+    }
+    return sql;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    QString home;
+    QString name = QStringLiteral("bench");
+    int runs = 10;
+    bills::GenerateOptions gen;
+    gen.goods = 2000;
+    gen.partners = 400;
+    gen.bills = 20000;
+    gen.lines = 200000;
+    const QStringList args = app.arguments();
+    for (int i = 1; i + 1 < args.size(); ++i) {
+        const QString a = args[i];
+        const QString v = args[i + 1];
+        if (a == QLatin1String("--home"))
+            home = v;
+        else if (a == QLatin1String("--name"))
+            name = v;
+        else if (a == QLatin1String("--runs"))
+            runs = std::max(1, v.toInt());
+        else if (a == QLatin1String("--bills"))
+            gen.bills = v.toInt();
+        else if (a == QLatin1String("--lines"))
+            gen.lines = v.toInt();
+        else if (a == QLatin1String("--goods"))
+            gen.goods = v.toInt();
+        else if (a == QLatin1String("--partners"))
+            gen.partners = v.toInt();
+    }
+    QTemporaryDir tmp;
+    if (home.isEmpty())
+        home = tmp.path();
+    AppPaths::setProgramDir(home);
+    QString db = AppPaths::accountSetFile(name);
+    if (!QFile::exists(db)) {
+        setup::initProgramFolder();
+        setup::createLocalAccountSet(name, QString());
+        db = AppPaths::accountSetFile(name);
+        Dm fill;
+        fill.openFile(db);
+        QElapsedTimer t;
+        t.start();
+        bills::generateBenchmarkData(fill.connection(), gen);
+        print(QStringLiteral("generated %1 bills, about %2 lines, in %3 s")
+                  .arg(gen.bills)
+                  .arg(gen.lines)
+                  .arg(t.elapsed() / 1000));
+    }
+
+    Dm dm;
+    dm.openFile(db);
+    dm.userCode = dm.userName = QStringLiteral("admin");
+    Dm::setCurrent(&dm);
+    fb::Connection& c = dm.connection();
+    const qint64 billCount = fb::scalar(c, QStringLiteral("SELECT COUNT(*) FROM BUSBILL")).toLongLong() +
+                             fb::scalar(c, QStringLiteral("SELECT COUNT(*) FROM DBILL")).toLongLong();
+    const qint64 lineCount = fb::scalar(c, QStringLiteral("SELECT COUNT(*) FROM BUSBILL_2")).toLongLong() +
+                             fb::scalar(c, QStringLiteral("SELECT COUNT(*) FROM DBILL_2")).toLongLong();
+    print(QStringLiteral("account set: %1 bills, %2 lines, %3 goods; runs: %4")
+              .arg(billCount)
+              .arg(lineCount)
+              .arg(fb::scalar(c, QStringLiteral("SELECT COUNT(*) FROM ZLSPINFO")).toLongLong())
+              .arg(runs));
+
+    // A 200-line sales delivery, saved once.
+    const bills::BillKind& xs = bills::billKind(bills::KindId::SalesDelivery);
+    bills::BillService svc(dm);
+    const QString ck =
+        fb::scalar(c, QStringLiteral("SELECT FIRST 1 CKNAME FROM ZLCKINFO ORDER BY CKNAME")).toString();
+    bills::BillDocument doc;
+    doc.header.date = QDate::currentDate();
+    doc.header.billMan = QStringLiteral("admin");
+    doc.header.cusCode = QStringLiteral("K00001");
+    doc.header.cusName = QStringLiteral("往来单位1有限公司");
+    doc.header.ckName = ck;
+    const fb::ResultSet goods =
+        fb::select(c, QStringLiteral("SELECT FIRST 200 SPCODE, SPNAME, SPKG, SPDW, SPSN, SPPINPAI, "
+                                     "SPOUTPRICE FROM ZLSPINFO ORDER BY SPCODE"));
+    for (int r = 0; r < goods.size(); ++r) {
+        bills::BillLine l;
+        l.sh = r + 1;
+        l.spCode = goods.value(r, 0).toString();
+        l.spName = goods.value(r, 1).toString();
+        l.spKg = goods.value(r, 2).toString();
+        l.spDw = goods.value(r, 3).toString();
+        l.spSn = goods.value(r, 4).toString();
+        l.spPinPai = goods.value(r, 5).toString();
+        l.qty = Decimal::fromInt(1 + r % 5);
+        l.price = fb::toDecimal(goods.value(r, 6));
+        l.jkPrice = l.price;
+        l.money = l.qty * l.price;
+        doc.lines.push_back(l);
+    }
+    QElapsedTimer t;
+    t.start();
+    const QString code = svc.saveNew(xs, doc);
+    const double saveMs = ms(t);
+    double auditMs = 0;
+    double unauditMs = 0;
+    for (int i = 0; i < runs; ++i) {
+        t.restart();
+        svc.audit(xs, code, false);
+        auditMs += ms(t);
+        t.restart();
+        svc.unaudit(xs, code);
+        unauditMs += ms(t);
+    }
+    auditMs /= runs;
+    unauditMs /= runs;
+
+    // A purchase receipt of the same goods keeps the average cost: a locked read per line.
+    const bills::BillKind& jh = bills::billKind(bills::KindId::PurchaseReceipt);
+    bills::BillDocument receipt = doc;
+    receipt.header.cusCode = QStringLiteral("K99999");
+    const QString receiptCode = svc.saveNew(jh, receipt);
+    double costMs = 0;
+    for (int i = 0; i < runs; ++i) {
+        t.restart();
+        svc.audit(jh, receiptCode, false);
+        costMs += ms(t);
+        svc.unaudit(jh, receiptCode);
+    }
+    costMs /= runs;
+
+    // Opening the sales list on the current month: the window, and its statement alone.
+    const bills::BillSearch month = bills::BillSearch::thisMonth();
+    const core::ListQuery listQuery = bills::billListQuery(xs, month);
+    t.restart();
+    int listRows = 0;
+    for (int i = 0; i < runs; ++i)
+        listRows = fb::select(c, listQuery.sql(), listQuery.params).size();
+    const double listQueryMs = ms(t) / runs;
+    t.restart();
+    for (int i = 0; i < runs; ++i) {
+        ui::SxchList list;
+        listRows = list.master()->model()->rowCount();
+    }
+    const double listWindowMs = ms(t) / runs;
+
+    // The stock recount, both formulations; they must agree.
+    t.restart();
+    const auto byUnion = bills::recountStock(c, bills::RecountForm::UnionOfGroups);
+    const double unionMs = ms(t);
+    t.restart();
+    const auto byCase = bills::recountStock(c, bills::RecountForm::SingleCase);
+    const double caseMs = ms(t);
+    const bool same = byUnion == byCase;
+
+    const fb::ResultSet lines =
+        fb::select(c, QStringLiteral("SELECT * FROM BUSBILL_2 WHERE BILLCODE=:c ORDER BY SH"),
+                   {{QStringLiteral("c"), code}});
+    Dm::setCurrent(nullptr);
+    dm.disconnect(); // the embedded engine lets one process at a time open the file
+
+    const double base = isqlSeconds(db, QStringLiteral("SELECT 1 FROM RDB$DATABASE;\n"));
+    const QString pair = moveScript(code, lines, ck, true) + moveScript(code, lines, ck, false);
+    const double isqlPairMs = (isqlSeconds(db, pair.repeated(runs)) - base) * 1000 / runs;
+    const double isqlListMs =
+        (isqlSeconds(db, (literal(listQuery) + QStringLiteral(";\n")).repeated(runs)) - base) * 1000 / runs;
+    const double isqlUnionMs =
+        (isqlSeconds(db, bills::stockRecountSql(bills::RecountForm::UnionOfGroups) + QStringLiteral(";\n")) -
+         base) *
+        1000;
+    const double isqlCaseMs =
+        (isqlSeconds(db, bills::stockRecountSql(bills::RecountForm::SingleCase) + QStringLiteral(";\n")) -
+         base) *
+        1000;
+
+    print(QStringLiteral("save of a 200-line delivery: %1 ms").arg(saveMs, 0, 'f', 1));
+    print(QStringLiteral(
+              "audit + un-audit of a 200-line delivery: engine %1 ms (%2 + %3), isql %4 ms, ratio %5")
+              .arg(auditMs + unauditMs, 0, 'f', 1)
+              .arg(auditMs, 0, 'f', 1)
+              .arg(unauditMs, 0, 'f', 1)
+              .arg(isqlPairMs, 0, 'f', 1)
+              .arg(ratio(auditMs + unauditMs, isqlPairMs)));
+    print(QStringLiteral("audit throughput: delivery %1 lines/s, purchase receipt (average cost) %2 lines/s")
+              .arg(200.0 / auditMs * 1000, 0, 'f', 0)
+              .arg(200.0 / costMs * 1000, 0, 'f', 0));
+    print(QStringLiteral("sales list on %1 (%2 rows): statement %3 ms, window %4 ms, isql %5 ms, ratio %6")
+              .arg(month.begin.toString(QStringLiteral("yyyy-MM")))
+              .arg(listRows)
+              .arg(listQueryMs, 0, 'f', 1)
+              .arg(listWindowMs, 0, 'f', 1)
+              .arg(isqlListMs, 0, 'f', 1)
+              .arg(ratio(listQueryMs, isqlListMs)));
+    print(QStringLiteral(
+              "stock recount (%1 rows, formulations agree: %2): union of groups %3 ms (isql %4), single "
+              "pass with CASE %5 ms (isql %6), union/case %7")
+              .arg(byCase.size())
+              .arg(same ? QStringLiteral("yes") : QStringLiteral("NO"))
+              .arg(unionMs, 0, 'f', 0)
+              .arg(isqlUnionMs, 0, 'f', 0)
+              .arg(caseMs, 0, 'f', 0)
+              .arg(isqlCaseMs, 0, 'f', 0)
+              .arg(unionMs / std::max(caseMs, 0.001), 0, 'f', 2));
+    return same ? 0 : 1;
+}
