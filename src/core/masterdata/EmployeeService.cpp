@@ -52,6 +52,17 @@ int* EmployeeImportMapping::slot(int comboIndex)
     return comboIndex < 0 || comboIndex >= int(std::size(targets)) ? nullptr : targets[comboIndex];
 }
 
+SheetTable EmployeeImportMapping::templateTable()
+{
+    SheetTable t;
+    t.headers = captions();
+    t.headers[2] = QStringLiteral("性别");
+    t.rows = {{QStringLiteral("E90001"), QStringLiteral("张三"), QStringLiteral("男性"),
+               QStringLiteral("13800000000"), QStringLiteral("广州市天河区"), QStringLiteral("2024-01-02"),
+               QStringLiteral("示例行，导入前请删除")}};
+    return t;
+}
+
 EmployeeImportMapping EmployeeImportMapping::byHeaders(const SheetData& sheet)
 {
     EmployeeImportMapping m;

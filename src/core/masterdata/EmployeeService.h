@@ -34,6 +34,8 @@ struct EmployeeImportMapping
     static EmployeeImportMapping byHeaders(const SheetData& sheet);
     /// The field fed by the combo at that index of captions(); null for an unknown index.
     int* slot(int comboIndex);
+    /// The template workbook's sheet: the headers (性别 spelled properly) and one example row.
+    static SheetTable templateTable();
 };
 
 /// Every write to the employee table: save, deletion, quick-search codes, import and the

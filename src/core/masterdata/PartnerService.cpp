@@ -73,6 +73,19 @@ int* PartnerImportMapping::slot(int comboIndex)
     return comboIndex < 0 || comboIndex >= int(std::size(targets)) ? nullptr : targets[comboIndex];
 }
 
+SheetTable PartnerImportMapping::templateTable()
+{
+    SheetTable t;
+    t.headers = captions();
+    t.rows = {{QStringLiteral("K90001"), QStringLiteral("华南商贸有限公司"), QStringLiteral("王经理"),
+               QStringLiteral("020-88886666"), QStringLiteral("广州市天河区天河路1号"),
+               QStringLiteral("sales@example.com"), QStringLiteral("020-88886667"),
+               QStringLiteral("www.example.com"), QStringLiteral("工商银行天河支行"),
+               QStringLiteral("91440101000000000X"), QStringLiteral("6222000000000000001"),
+               QStringLiteral("示例行，导入前请删除")}};
+    return t;
+}
+
 PartnerImportMapping PartnerImportMapping::byHeaders(const SheetData& sheet)
 {
     PartnerImportMapping m;

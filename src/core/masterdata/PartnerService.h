@@ -39,6 +39,8 @@ struct PartnerImportMapping
     static PartnerImportMapping byHeaders(const SheetData& sheet);
     /// The field fed by the combo at that index of captions(); null for an unknown index.
     int* slot(int comboIndex);
+    /// The template workbook's sheet: the captions as headers and one example row.
+    static SheetTable templateTable();
 };
 
 /// Every write to the partner table: save, code change, deletion, quick-search codes and import.

@@ -21,6 +21,7 @@ MasterImportDialog::Spec employeeSpec()
                             "导入的职员资料文件是否规范，"
                             "工号具有唯一性，不能重复。");
     s.captions = core::EmployeeImportMapping::captions();
+    s.templateTable = core::EmployeeImportMapping::templateTable();
     // Sheets spell the sex column properly (性别); the combo keeps its own caption.
     s.altCaptions = {QString(), QString(), QStringLiteral("性别")};
     s.comboNames = {QStringLiteral("cbbCode"),  QStringLiteral("cbbName"), QStringLiteral("cbbSex"),

@@ -2,6 +2,7 @@
 
 #include <QAction>
 #include <QComboBox>
+#include <QDir>
 #include <QFileInfo>
 #include <QGridLayout>
 #include <QLabel>
@@ -15,6 +16,7 @@
 #include "common/Messenger.h"
 #include "common/TextUtil.h"
 #include "core/framework/ExcelWorkbook.h"
+#include "core/framework/XlsWriter.h"
 #include "ui/framework/FileDialogs.h"
 #include "ui/framework/FormBehaviour.h"
 #include "ui/masterdata/ClassSelectDialog.h"
@@ -107,9 +109,7 @@ MasterImportDialog::MasterImportDialog(Spec spec, QWidget* parent) : QDialog(par
         if (!path.isEmpty())
             openFile(path);
     });
-    connect(tmpl, &QPushButton::clicked, this, [this] {
-        FileDialogs::openWithShell(AppPaths::findIgnoringCase(AppPaths::excelDir(), m_spec.templateFile));
-    });
+    connect(tmpl, &QPushButton::clicked, this, &MasterImportDialog::openTemplate);
     connect(help, &QPushButton::clicked, this, [this] { ShowNotice(m_spec.help); });
     connect(m_cbbSheet, &QComboBox::textActivated, this, &MasterImportDialog::loadSheet);
     connect(start, &QPushButton::clicked, this, [this] { startImport(); });
@@ -122,6 +122,20 @@ MasterImportDialog::~MasterImportDialog() = default;
 QComboBox* MasterImportDialog::mappingCombo(const QString& objectName) const
 {
     return findChild<QComboBox*>(objectName);
+}
+
+void MasterImportDialog::openTemplate()
+{
+    const QString path = AppPaths::findIgnoringCase(AppPaths::excelDir(), m_spec.templateFile);
+    if (!QFileInfo::exists(path)) {
+        QString error;
+        QDir().mkpath(AppPaths::excelDir());
+        if (!core::XlsWriter::write(path, QStringLiteral("Sheet1"), m_spec.templateTable, &error)) {
+            ShowError(QStringLiteral("错误，") + error);
+            return;
+        }
+    }
+    FileDialogs::openWithShell(path);
 }
 
 bool MasterImportDialog::openFile(const QString& path)

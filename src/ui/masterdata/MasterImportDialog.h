@@ -32,7 +32,8 @@ public:
     {
         QString objectName;
         QString title;
-        QString templateFile; // under the program's Excel folder
+        QString templateFile;           // under the program's Excel folder
+        core::SheetTable templateTable; // written there when the file is missing
         QString help;
         QStringList captions;    // mapping combo captions, in the core mapping's order
         QStringList comboNames;  // their object names
@@ -50,6 +51,8 @@ public:
     bool openFile(const QString& path);
     /// Shows a sheet and offers its columns to the mapping combos.
     void loadSheet(const QString& name);
+    /// "打开导入模板": opens the template workbook, writing it first when the folder lacks it.
+    void openTemplate();
     /// "开始导入": checks the choices, imports, shows the outcome and closes. True when imported.
     bool startImport();
 

@@ -21,6 +21,7 @@ MasterImportDialog::Spec partnerSpec()
                             "检查待导入的资料文件是否规范，"
                             "单位编码具有唯一性，不能重复。");
     s.captions = core::PartnerImportMapping::captions();
+    s.templateTable = core::PartnerImportMapping::templateTable();
     s.comboNames = {QStringLiteral("cbbCode"),  QStringLiteral("cbbName"),   QStringLiteral("cbbMan"),
                     QStringLiteral("cbbPhone"), QStringLiteral("cbbAddr"),   QStringLiteral("cbbEmail"),
                     QStringLiteral("cbbFax"),   QStringLiteral("cbbURL"),    QStringLiteral("cbbBank"),

@@ -26,6 +26,7 @@
 #include "support/TestAccountSet.h"
 #include "ui/framework/ClassTreeView.h"
 #include "ui/framework/DataGrid.h"
+#include "ui/framework/FileDialogs.h"
 #include "ui/framework/RowsModel.h"
 #include "ui/masterdata/BankListPage.h"
 #include "ui/masterdata/CustomPriceModel.h"
@@ -485,4 +486,22 @@ TEST(ImportWindows, PartnersAndEmployeesFromAWorkbook)
     EXPECT_EQ(msg.last().text, QStringLiteral("本次导入操作已完成。"));
     EXPECT_EQ(count(c, QStringLiteral("SELECT COUNT(*) FROM ZLEMPLOYEE WHERE EMPSEX='男性' AND EMPSTATE")),
               1);
+}
+
+TEST(ImportWindows, TemplateIsWrittenWhenTheFolderLacksItAndMapsItself)
+{
+    test::TestAccountSet set;
+    test::ScriptedMessenger msg;
+    QString opened;
+    FileDialogs::setShellOpener([&opened](const QString& path) { opened = path; });
+    PartnerImportDialog dlg;
+    dlg.openTemplate();
+    FileDialogs::setShellOpener({});
+    EXPECT_EQ(opened, AppPaths::excelDir() + QStringLiteral("往来单位模板.xls"));
+    ASSERT_TRUE(QFile::exists(opened));
+    // The template's own headers map every combo.
+    ASSERT_TRUE(dlg.openFile(opened));
+    for (const char* name : {"cbbCode", "cbbName", "cbbMan", "cbbPhone", "cbbAddr", "cbbEmail", "cbbFax",
+                             "cbbURL", "cbbBank", "cbbTax", "cbbBankNo", "cbbNote"})
+        EXPECT_GT(dlg.mappingCombo(QString::fromLatin1(name))->currentIndex(), 0) << name;
 }
