@@ -17,6 +17,7 @@ namespace {
 void print(FILE* to, const QString& text)
 {
     std::fprintf(to, "%s\n", text.toUtf8().constData());
+    std::fflush(to);
 }
 
 /// The account-set file of a name in the program folder; empty path and a message when the

@@ -27,6 +27,7 @@
 #include "ui/masterdata/EmployeePicker.h"
 #include "ui/masterdata/PartnerPicker.h"
 #include "ui/masterdata/TypeListDialog.h"
+#include "ui/masterdata/WarehouseEditDialog.h"
 #include "ui/printing/ShowReport.h"
 
 namespace hemu::ui {
@@ -176,8 +177,14 @@ void TradeBillForm::buildParty()
     });
     connect(m_edtJK, &QLineEdit::textEdited, this, &TradeBillForm::applyOneKeyDiscount);
     connect(m_cbbStock, &QComboBox::activated, this, [this](int index) {
-        if (index == 0)
-            m_cbbStock->setCurrentIndex(-1); // new warehouses are added in the warehouse list
+        if (index != 0)
+            return;
+        // "==新增仓库==": the warehouse dialog in new mode, then the list again.
+        m_cbbStock->setCurrentIndex(-1);
+        WarehouseEditDialog dlg(this);
+        dlg.addRecord();
+        dlg.exec();
+        m_cbbStock->fill();
     });
 
     if (k.id == bills::KindId::SalesDelivery) {
