@@ -102,7 +102,9 @@ bool exportXlsx(const PreparedReport& report, const QString& path, QString* erro
     bool headerDone = false;
     for (const PreparedPage& page : report.pages) {
         for (const PreparedBand& band : page.bands) {
-            if (band.type == BandType::PageHeader || band.type == BandType::PageFooter)
+            // The page header once (a bill's customer and date live there), page footers never.
+            if (band.type == BandType::PageFooter ||
+                (band.type == BandType::PageHeader && &page != &report.pages.front()))
                 continue;
             if (band.type == BandType::MasterHeader) {
                 if (headerDone)

@@ -13,6 +13,7 @@
 #include "core/printing/DefaultTemplates.h"
 #include "core/printing/ReportEngine.h"
 #include "core/printing/ReportPainter.h"
+#include "core/printing/ReportXlsx.h"
 #include "core/printing/SampleData.h"
 
 using namespace hemu;
@@ -152,4 +153,36 @@ TEST(RenderTest, ErrorsAndPaddingRowsPaintWithoutCrashing)
                 ++red;
         }
     EXPECT_GT(red, 20);
+}
+
+TEST(RenderTest, XlsxHoldsThePrintedTableWithNumbersAsNumbers)
+{
+    if (QStandardPaths::findExecutable(QStringLiteral("unzip")).isEmpty())
+        GTEST_SKIP() << "unzip is not installed";
+    QTemporaryDir dir;
+    // 12 lines over two pages: titles once, every line once, no padding rows, the totals.
+    const PreparedReport rep = prepareReport(defaultTemplate(btSXCH), sampleReportData(btSXCH, 12));
+    const QString path = dir.filePath(QStringLiteral("bill.xlsx"));
+    QString error;
+    ASSERT_TRUE(exportXlsx(rep, path, &error)) << error.toStdString();
+    const auto part = [&](const char* name) {
+        QProcess p;
+        p.start(QStringLiteral("unzip"), {QStringLiteral("-p"), path, QString::fromLatin1(name)});
+        p.waitForFinished(30000);
+        return QString::fromUtf8(p.readAllStandardOutput());
+    };
+    const QString strings = part("xl/sharedStrings.xml");
+    const QString sheet = part("xl/worksheets/sheet1.xml");
+    EXPECT_EQ(strings.count(QStringLiteral(">商品名称<")), 1) << "column titles once";
+    EXPECT_TRUE(strings.contains(QStringLiteral("得力A4复印纸 70g")));
+    EXPECT_FALSE(strings.contains(QStringLiteral("第1页"))) << "page footers are left out";
+    // Line 4: 22 × 420.00 = 9240 as a number; the grand total 15036.
+    EXPECT_TRUE(sheet.contains(QStringLiteral("<v>9240</v>"))) << sheet.left(2000).toStdString();
+    EXPECT_TRUE(sheet.contains(QStringLiteral("<v>15036</v>")));
+    EXPECT_EQ(sheet.count(QStringLiteral("<row ")), 1 /*company*/ + 1 /*title*/ + 3 /*header fields*/ +
+                                                        1 /*titles*/ + 12 + 1 /*totals*/ + 1 /*in words*/ +
+                                                        1 /*note*/ + 1 /*signatures*/);
+
+    EXPECT_FALSE(exportXlsx(rep, QStringLiteral("/nonexistent-dir/x.xlsx"), &error));
+    EXPECT_FALSE(error.isEmpty());
 }
