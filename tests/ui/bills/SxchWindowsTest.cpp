@@ -13,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include "core/admin/OperatorRights.h"
 #include "core/bills/BillService.h"
 #include "core/bills/StockCheck.h"
 #include "core/setup/DemoBills.h"
@@ -30,6 +31,8 @@
 #include "ui/bills/SxchList.h"
 #include "ui/framework/DataGrid.h"
 #include "ui/framework/RowsModel.h"
+#include "ui/main/MainWindow.h"
+#include "ui/main/PageHost.h"
 
 using namespace hemu;
 using namespace hemu::ui;
@@ -367,4 +370,21 @@ TEST(SxchPrinting, BillAndListOpenTheTemplateWindow)
             printing::exportPng(report, dir + QStringLiteral("/sxch-print.png"), 96, &error).isEmpty())
             << error.toStdString();
     }
+}
+
+TEST(SxchList, OpensFromTheMainMenu)
+{
+    DemoSet demo;
+    setup::fillDemoBills(demo.set.dm());
+    MainWindow w;
+    w.resize(1280, 800);
+    w.performMenu(QStringLiteral("mmSXCH"));
+    QWidget* page = w.pages()->currentPage();
+    ASSERT_NE(page, nullptr);
+    EXPECT_EQ(page->objectName(), QStringLiteral("frmSXCH"));
+    auto* list = qobject_cast<SxchList*>(page);
+    ASSERT_NE(list, nullptr);
+    EXPECT_GT(list->master()->model()->rowCount(), 0);
+    shoot(&w, QStringLiteral("sxch-list-in-main-window"));
+    core::OperatorRights::current().reset();
 }
