@@ -1,9 +1,11 @@
 // Renders the default sales delivery and the 40×30 mm label with sample data as PNG (and
-// the delivery as PDF), for the documentation and for checking the layout by eye:
-//   bench_print_samples <output folder> [dpi]
+// for the documentation and for checking the layout by eye; with a third argument also
+// writes every default template as an importable ".hmr" file into that folder:
+//   bench_print_samples <output folder> [dpi] [template folder]
 #include <cstdio>
 
 #include <QDir>
+#include <QFile>
 #include <QGuiApplication>
 
 #include "core/printing/BillType.h"
@@ -49,6 +51,22 @@ int main(int argc, char** argv)
             return 1;
         }
         std::printf("%s.png (%d pages)\n", qPrintable(base), rep.pageCount());
+    }
+    if (args.size() > 3) {
+        const QDir templates(args[3]);
+        QDir().mkpath(templates.path());
+        for (const DefaultReport& r : defaultReports()) {
+            const QString name = QStringLiteral("%1-%2-%3.%4")
+                                     .arg(r.type, 2, 10, QLatin1Char('0'))
+                                     .arg(r.orderNo)
+                                     .arg(r.name, templateFileSuffix());
+            QFile f(templates.filePath(name));
+            if (!f.open(QIODevice::WriteOnly) || f.write(r.templateData) != r.templateData.size()) {
+                std::fprintf(stderr, "cannot write %s\n", qPrintable(f.fileName()));
+                return 1;
+            }
+        }
+        std::printf("%zu templates in %s\n", defaultReports().size(), qPrintable(templates.path()));
     }
     return 0;
 }

@@ -479,6 +479,19 @@ struct ExpressionEvaluator::Impl
             return v;
         if (const ReportVariable* var = data().variable(n))
             return var->value;
+        // The standard variables exist even when a caller did not set them, so a template
+        // never fails on them: the row counts are known, the rest is empty.
+        const QString low = n.toLower();
+        if (low == QLatin1String("sumrow"))
+            return 10;
+        if (low == QLatin1String("recordcount"))
+            return data().detail.rowCount();
+        static const char* const empty[] = {"dbegindate", "denddate",   "companyname",  "companyphone",
+                                            "companyfax", "companyman", "companyemail", "companyaddress",
+                                            "companyurl", "companyyb",  "companynote"};
+        for (const char* e : empty)
+            if (low == QLatin1String(e))
+                return {};
         const ReportData& d = data();
         if (d.detail.columnIndex(n) >= 0)
             return d.detail.value(ev.m_row >= 0 ? ev.m_row : 0, d.detail.columnIndex(n));

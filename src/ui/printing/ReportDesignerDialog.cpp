@@ -35,6 +35,7 @@
 
 #include "common/Messenger.h"
 #include "core/printing/Barcode.h"
+#include "core/printing/ColumnCaptions.h"
 #include "core/printing/ReportEngine.h"
 #include "ui/framework/FileDialogs.h"
 #include "ui/printing/DesignerItem.h"
@@ -660,7 +661,9 @@ void ReportDesignerDialog::fillFieldList()
             return;
         auto* root = new QTreeWidgetItem(m_fields, {caption});
         for (const QString& c : ds.columns) {
-            auto* it = new QTreeWidgetItem(root, {c});
+            const QString chinese = printing::columnCaption(c);
+            auto* it =
+                new QTreeWidgetItem(root, {chinese.isEmpty() ? c : QStringLiteral("%1  %2").arg(chinese, c)});
             it->setData(0, Qt::UserRole, QStringLiteral("%1.\"%2\"").arg(ds.name, c));
         }
     };

@@ -96,6 +96,15 @@ TEST(ExpressionTest, ExpandsFieldsVariablesFunctionsAndSums)
     }
 }
 
+TEST(ExpressionTest, StandardVariablesExistWithoutBeingSet)
+{
+    ReportData data = fixture();
+    data.variables.clear();
+    ExpressionEvaluator ev(data);
+    EXPECT_EQ(ev.expand(QStringLiteral("[CompanyName]|[ComPanyYB]|[dBeginDate]|[SumRow]|[RecordCount]"), {}),
+              QStringLiteral("|||10|3"));
+}
+
 TEST(ExpressionTest, MasterFollowsTheDetailRowWhenOneDatasetIsBoundTwice)
 {
     ReportData data = fixture();
