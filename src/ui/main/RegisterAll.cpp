@@ -11,6 +11,7 @@ void registerBillWindows();
 void registerReturnAndOrderWindows();
 void registerPartnerWindows();
 void registerMasterDataWindows();
+void registerPrintingWindows();
 
 void registerAllWindows()
 {
@@ -25,6 +26,7 @@ void registerAllWindows()
     registerReturnAndOrderWindows();
     registerPartnerWindows();
     registerMasterDataWindows();
+    registerPrintingWindows();
 }
 
 } // namespace hemu::ui
