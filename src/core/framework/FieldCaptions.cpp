@@ -9,8 +9,8 @@
 
 namespace hemu::core {
 
-void saveFieldCaption(fb::Connection& connection, const QString& table, const QString& field, const QString& caption,
-                      const QString& flag)
+void saveFieldCaption(fb::Connection& connection, const QString& table, const QString& field,
+                      const QString& caption, const QString& flag)
 {
     fb::Transaction tx(connection);
     QString where = QStringLiteral(" WHERE FTABLENAME=:sTName AND FFIELDNAME=:sFName");
@@ -25,11 +25,13 @@ void saveFieldCaption(fb::Connection& connection, const QString& table, const QS
     values.push_back({QStringLiteral("sShow"), caption});
     if (exists) {
         values.push_back({QStringLiteral("sNewFlag"), flag});
-        fb::exec(tx, QStringLiteral("UPDATE SYSFIELDINFO SET SHOWNAME=:sShow, FLAG=:sNewFlag") + where, values);
+        fb::exec(tx, QStringLiteral("UPDATE SYSFIELDINFO SET SHOWNAME=:sShow, FLAG=:sNewFlag") + where,
+                 values);
     } else {
         fb::exec(tx,
-                 QStringLiteral("INSERT INTO SYSFIELDINFO (FTABLENAME, FFIELDNAME, SHOWNAME, FLAG) VALUES (:sTName, "
-                                ":sFName, :sShow, :sNewFlag)"),
+                 QStringLiteral(
+                     "INSERT INTO SYSFIELDINFO (FTABLENAME, FFIELDNAME, SHOWNAME, FLAG) VALUES (:sTName, "
+                     ":sFName, :sShow, :sNewFlag)"),
                  {{QStringLiteral("sTName"), table},
                   {QStringLiteral("sFName"), field},
                   {QStringLiteral("sShow"), caption},
@@ -40,10 +42,10 @@ void saveFieldCaption(fb::Connection& connection, const QString& table, const QS
 
 QString fieldFlagForWindow(const QString& windowName)
 {
-    static const QStringList kinds = {QStringLiteral("SXCH"),  QStringLiteral("SXTH"),  QStringLiteral("CKJH"),
-                                      QStringLiteral("CKTH"),  QStringLiteral("SPRK"),  QStringLiteral("SPCK"),
-                                      QStringLiteral("LRCH"),  QStringLiteral("LRTH"),  QStringLiteral("SCRK"),
-                                      QStringLiteral("CKJHD"), QStringLiteral("SXCHD"), QStringLiteral("ZLBANK")};
+    static const QStringList kinds = {
+        QStringLiteral("SXCH"), QStringLiteral("SXTH"),  QStringLiteral("CKJH"),  QStringLiteral("CKTH"),
+        QStringLiteral("SPRK"), QStringLiteral("SPCK"),  QStringLiteral("LRCH"),  QStringLiteral("LRTH"),
+        QStringLiteral("SCRK"), QStringLiteral("CKJHD"), QStringLiteral("SXCHD"), QStringLiteral("ZLBANK")};
     for (const QString& k : kinds)
         if (windowName.compare(QStringLiteral("frm") + k, Qt::CaseInsensitive) == 0)
             return k;
