@@ -84,7 +84,7 @@ std::vector<GridColumn> billLineColumns(const bills::BillKind& kind)
     c.push_back(gridColumn(QStringLiteral("SPPRICE"), QStringLiteral("单价"), K::Price));
     c.push_back(gridColumn(QStringLiteral("SPQTY"), QStringLiteral("数量"), K::Count, true));
     if (kind.layout != bills::LineLayout::PricedPlain) {
-        c.push_back(gridColumn(QStringLiteral("JK"), QStringLiteral("折扣"), K::Count));
+        c.push_back(gridColumn(QStringLiteral("JK"), QStringLiteral("折扣"), K::Price));
         c.push_back(gridColumn(QStringLiteral("JKPRICE"), QStringLiteral("折后价"), K::Price));
     }
     c.push_back(gridColumn(QStringLiteral("SPMONEY"), QStringLiteral("金额"), K::Money, true));

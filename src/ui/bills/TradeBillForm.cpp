@@ -590,7 +590,7 @@ void TradeBillForm::pickOrder()
         g.setCell(r, LayoutColumns::kPrice, f.priceText(ld("SPPRICE")));
         g.setCell(r, LayoutColumns::kQty, f.countText(ld("SPQTY") - ld("SPDHQTY")));
         if (c.hasDiscount()) {
-            g.setCell(r, c.jk, f.countText(ld("JK")));
+            g.setCell(r, c.jk, f.priceText(ld("JK")));
             g.setCell(r, c.jkPrice, f.priceText(ld("JKPRICE")));
         }
         g.setCell(r, c.money, f.moneyText(ld("SPMONEY")));
