@@ -399,7 +399,8 @@ TEST_F(MainWindowTest, HomePageOpensOnTheChosenTab)
 TEST_F(MainWindowTest, WithheldRightsDisableMenuItemsAndExplainOnTheHomePage)
 {
     makeOperator(set.connection(), QStringLiteral("E00001"), QStringLiteral("张三"),
-                 {QStringLiteral("mmSXCH"), QStringLiteral("mmCkInfo"), QStringLiteral("mmXSCount")});
+                 {QStringLiteral("mmSXCH"), QStringLiteral("mmCkInfo"), QStringLiteral("mmXSCount"),
+                  QStringLiteral("mmSXCHDCount")});
     set.dm().userCode = QStringLiteral("E00001");
     set.dm().userName = QStringLiteral("张三");
     MainWindow w;
@@ -417,6 +418,11 @@ TEST_F(MainWindowTest, WithheldRightsDisableMenuItemsAndExplainOnTheHomePage)
     EXPECT_EQ(messages.last().text, plain);
     home->findChild<QToolButton*>(QStringLiteral("btnCkInfo"))->click();
     EXPECT_EQ(messages.last().text, starred);
+    // Pop-up items of the "查询统计" buttons test their items the same way.
+    home->findChild<QAction*>(QStringLiteral("popSXCHDCount"))->trigger();
+    EXPECT_EQ(messages.last().text, starred);
+    home->findChild<QAction*>(QStringLiteral("popXSCount"))->trigger();
+    EXPECT_EQ(messages.last().text, plain);
 
     auto* links = home->findChild<QListWidget*>(QStringLiteral("lstSale"));
     ASSERT_NE(links, nullptr);
