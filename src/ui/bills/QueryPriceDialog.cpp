@@ -85,6 +85,7 @@ void QueryPriceDialog::search()
          {QStringLiteral("sCusCode"), m_cusCode},
          {QStringLiteral("dt1"), m_dt1->date()},
          {QStringLiteral("dt2"), m_dt2->date()}}));
+    m_grid->fitColumns();
 }
 
 void QueryPriceDialog::choose()

@@ -104,6 +104,7 @@ void SelectDBillDialog::loadOrders()
                        {{QStringLiteral("sCode"), m_cusCode}}));
         if (m_orders->model()->rowCount() > 0)
             m_orders->setCurrentSourceRow(0);
+        m_orders->fitColumns();
     } catch (const fb::DbError& e) {
         ShowError(e.message());
     }
@@ -123,6 +124,7 @@ void SelectDBillDialog::loadLines()
                                       "coalesce(SpDHQty,0) ORDER BY SH"),
                        {{QStringLiteral("sBillCode"),
                          m_orders->currentValue(QStringLiteral("BILLCODE")).toString().trimmed()}}));
+        m_lines->fitColumns();
     } catch (const fb::DbError& e) {
         ShowError(e.message());
     }

@@ -26,6 +26,8 @@
 #include "support/TestAccountSet.h"
 #include "ui/bills/BillGridWidget.h"
 #include "ui/bills/PickEdit.h"
+#include "ui/bills/QueryPriceDialog.h"
+#include "ui/bills/SelectDBillDialog.h"
 #include "ui/bills/StockCombo.h"
 #include "ui/bills/SxchBillForm.h"
 #include "ui/bills/SxchList.h"
@@ -387,4 +389,34 @@ TEST(SxchList, OpensFromTheMainMenu)
     EXPECT_GT(list->master()->model()->rowCount(), 0);
     shoot(&w, QStringLiteral("sxch-list-in-main-window"));
     core::OperatorRights::current().reset();
+}
+
+TEST(SxchPickers, OrderAndRecentPrices)
+{
+    DemoSet demo;
+    setup::fillDemoBills(demo.set.dm());
+    // The demo school's order is partly delivered: only its open lines are offered.
+    SelectDBillDialog orders(QStringLiteral("K00003"));
+    ASSERT_EQ(orders.orders()->model()->rowCount(), 1);
+    const int open = orders.lines()->model()->rowCount();
+    EXPECT_GT(open, 0);
+    orders.choose();
+    EXPECT_EQ(demo.messages.last().text, QStringLiteral("请选择订单的商品明细。"));
+    orders.selectAll(true);
+    shoot(&orders, QStringLiteral("sxch-order-picker"));
+    orders.choose();
+    EXPECT_TRUE(orders.isSelect());
+    EXPECT_EQ(orders.selectedLines().size(), open);
+
+    QueryPriceDialog prices(QStringLiteral("XS"), QStringLiteral("S00001"), QStringLiteral("K00001"));
+    prices.beginDate()->setDate(QDate::currentDate().addDays(-40));
+    prices.search();
+    shoot(&prices, QStringLiteral("sxch-recent-prices"));
+    if (prices.grid()->model()->rowCount() > 0) {
+        prices.choose();
+        EXPECT_FALSE(prices.chosenPrice().isEmpty());
+    }
+    QueryPriceDialog none(QStringLiteral("XS"), QStringLiteral("S00012"), QStringLiteral("K00005"));
+    none.choose();
+    EXPECT_EQ(demo.messages.last().text, QStringLiteral("没有数据可选择。"));
 }
