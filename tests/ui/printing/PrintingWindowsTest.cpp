@@ -4,6 +4,8 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGraphicsView>
+#include <QMimeData>
+#include <QTreeWidget>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTableWidget>
@@ -243,6 +245,58 @@ TEST_F(PrintingWindowsTest, DesignerUndoRedoBandsAndCrossBandMoves)
     const QRectF r = designer.reportTemplate().band(BandType::Detail)->items[0].rect;
     EXPECT_DOUBLE_EQ(r.left(), 0);
     EXPECT_DOUBLE_EQ(r.bottom(), designer.reportTemplate().band(BandType::Detail)->height);
+}
+
+TEST_F(PrintingWindowsTest, DraggingAFieldFromTheListPlacesItWhereItIsDropped)
+{
+    const ReportData data = sampleReportData(btSXCH, 3);
+    ReportDesignerDialog designer(defaultTemplate(btSXCH), &data);
+    designer.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&designer));
+
+    // The list offers the bound columns with their captions, and the company variables.
+    QTreeWidget* fields = designer.fieldList();
+    const auto found =
+        fields->findItems(QStringLiteral("客户/供应商名称  CUSNAME"), Qt::MatchExactly | Qt::MatchRecursive);
+    ASSERT_FALSE(found.isEmpty());
+    const auto phone =
+        fields->findItems(QStringLiteral("CompanyPhone"), Qt::MatchExactly | Qt::MatchRecursive);
+    ASSERT_EQ(phone.size(), 1);
+    EXPECT_EQ(phone[0]->data(0, Qt::UserRole).toString(), QStringLiteral("[CompanyPhone]"));
+
+    // Drop the variable 40 mm from the left, 2 mm below the top of the page footer.
+    const int footer = bandIndex(designer.reportTemplate(), BandType::PageFooter);
+    const QPointF target = designer.bandArea(footer).topLeft() + QPointF(40, 2) * kDesignerScale;
+    QGraphicsView* view = designer.view();
+    view->ensureVisible(QRectF(target, QSizeF(10, 10)));
+    const QPoint at = view->mapFromScene(target);
+    QMimeData mime;
+    mime.setData(QStringLiteral("application/x-hemu-report-field"), QByteArray("[CompanyPhone]"));
+    QDragEnterEvent enter(at, Qt::CopyAction, &mime, Qt::LeftButton, {});
+    QApplication::sendEvent(view->viewport(), &enter);
+    EXPECT_TRUE(enter.isAccepted());
+    QDropEvent drop(QPointF(at), Qt::CopyAction, &mime, Qt::LeftButton, {});
+    QApplication::sendEvent(view->viewport(), &drop);
+
+    const ReportItem& added = designer.reportTemplate().band(BandType::PageFooter)->items.back();
+    EXPECT_EQ(added.text, QStringLiteral("[CompanyPhone]"));
+    EXPECT_EQ(added.kind, ItemKind::Text);
+    EXPECT_NEAR(added.rect.x(), 40, 0.6);
+    EXPECT_EQ(designer.selectedItem(),
+              static_cast<int>(designer.reportTemplate().band(BandType::PageFooter)->items.size()) - 1);
+
+    // A column becomes a data field on the band it is dropped on.
+    QMimeData column;
+    column.setData(QStringLiteral("application/x-hemu-report-field"), QByteArray("DetailDs.\"SPCOLOR\""));
+    const int detail = bandIndex(designer.reportTemplate(), BandType::Detail);
+    const QPoint onDetail = view->mapFromScene(designer.bandArea(detail).center());
+    QDragEnterEvent enter2(onDetail, Qt::CopyAction, &column, Qt::LeftButton, {});
+    QApplication::sendEvent(view->viewport(), &enter2);
+    QDropEvent drop2(QPointF(onDetail), Qt::CopyAction, &column, Qt::LeftButton, {});
+    QApplication::sendEvent(view->viewport(), &drop2);
+    EXPECT_EQ(designer.reportTemplate().band(BandType::Detail)->items.back().kind, ItemKind::Field);
+    EXPECT_EQ(designer.reportTemplate().band(BandType::Detail)->items.back().text,
+              QStringLiteral("DetailDs.\"SPCOLOR\""));
 }
 
 TEST_F(PrintingWindowsTest, PrintingFromThePreviewMarksTheBillPrinted)
