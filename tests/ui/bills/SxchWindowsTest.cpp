@@ -33,6 +33,7 @@
 #include "ui/bills/SxchList.h"
 #include "ui/framework/DataGrid.h"
 #include "ui/framework/RowsModel.h"
+#include "ui/masterdata/GoodsPicker.h"
 #include "ui/main/MainWindow.h"
 #include "ui/main/PageHost.h"
 
@@ -419,4 +420,47 @@ TEST(SxchPickers, OrderAndRecentPrices)
     QueryPriceDialog none(QStringLiteral("XS"), QStringLiteral("S00012"), QStringLiteral("K00005"));
     none.choose();
     EXPECT_EQ(demo.messages.last().text, QStringLiteral("没有数据可选择。"));
+}
+
+TEST(SxchBillForm, EnterPathsAndTypedLookup)
+{
+    DemoSet demo;
+    SxchBillForm form;
+    startBill(form);
+    form.show();
+    BillGridWidget* g = form.grid();
+    g->setCurrentCell(0, 1);
+    form.fillSpToGrid({QStringLiteral("S00001")});
+    auto enterAt = [&](int row, int column) {
+        g->goTo(row, column);
+        QApplication::processEvents();
+        QWidget* editor = QApplication::focusWidget();
+        QTest::keyClick(editor ? editor : g, Qt::Key_Return);
+        return std::make_pair(g->currentRow(), g->currentColumn());
+    };
+    EXPECT_EQ(enterAt(0, 8), std::make_pair(0, 10));
+    EXPECT_EQ(enterAt(0, 9), std::make_pair(0, 8));
+    EXPECT_EQ(enterAt(0, 10), std::make_pair(0, 11));
+    EXPECT_EQ(enterAt(0, 11), std::make_pair(0, 13));
+    EXPECT_EQ(enterAt(0, 13), std::make_pair(1, 1));
+
+    // A text typed into column 1 and Enter: the picker lists the matches; one pick fills the row.
+    QStringList listed;
+    QTimer::singleShot(300, [&listed] {
+        for (QWidget* w : QApplication::topLevelWidgets()) {
+            if (auto* picker = qobject_cast<GoodsPicker*>(w); picker && picker->isVisible()) {
+                for (int r = 0; r < picker->grid()->model()->rowCount(); ++r)
+                    listed << picker->grid()->model()->value(r, QStringLiteral("SPCODE")).toString();
+                picker->grid()->setCurrentSourceRow(0);
+                picker->choose();
+            }
+        }
+    });
+    g->setText(1, 1, QStringLiteral("碎纸"));
+    enterAt(1, 1);
+    EXPECT_EQ(listed, QStringList{QStringLiteral("S00009")});
+    EXPECT_EQ(g->text(1, 1), QStringLiteral("S00009"));
+    EXPECT_EQ(g->currentColumn(), 9);
+    EXPECT_EQ(form.sumMoneyEdit()->text(), QStringLiteral("383.00"));
+    form.hide();
 }
