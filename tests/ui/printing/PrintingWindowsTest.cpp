@@ -4,6 +4,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGraphicsView>
+#include <QLineEdit>
 #include <QMimeData>
 #include <QTreeWidget>
 #include <QProcess>
@@ -297,6 +298,45 @@ TEST_F(PrintingWindowsTest, DraggingAFieldFromTheListPlacesItWhereItIsDropped)
     EXPECT_EQ(designer.reportTemplate().band(BandType::Detail)->items.back().kind, ItemKind::Field);
     EXPECT_EQ(designer.reportTemplate().band(BandType::Detail)->items.back().text,
               QStringLiteral("DetailDs.\"SPCOLOR\""));
+}
+
+TEST_F(PrintingWindowsTest, ResizeByTheCornerAndEditTextInThePanel)
+{
+    ReportDesignerDialog designer(defaultTemplate(btSXCH), nullptr);
+    designer.resize(1400, 900);
+    designer.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&designer));
+    const int detail = bandIndex(designer.reportTemplate(), BandType::Detail);
+    const double width =
+        designer.reportTemplate().bands[static_cast<std::size_t>(detail)].items[2].rect.width();
+    DesignerItem* di = designer.sceneItem(detail, 2);
+    ASSERT_NE(di, nullptr);
+    QGraphicsView* view = designer.view();
+    view->ensureVisible(di);
+    const QPoint corner = view->mapFromScene(di->sceneBoundingRect().bottomRight() - QPointF(2, 2));
+    const double px = view->transform().m11() * kDesignerScale;
+    const QPoint to = corner + QPoint(static_cast<int>(std::lround(10 * px)), 0);
+    QTest::mousePress(view->viewport(), Qt::LeftButton, {}, corner);
+    QTest::mouseMove(view->viewport(), corner + QPoint(5, 0));
+    QTest::mouseMove(view->viewport(), to);
+    QTest::mouseRelease(view->viewport(), Qt::LeftButton, {}, to);
+    QApplication::processEvents();
+    const ReportItem& resized = designer.reportTemplate().bands[static_cast<std::size_t>(detail)].items[2];
+    EXPECT_NEAR(resized.rect.width(), width + 10, 0.6);
+    EXPECT_DOUBLE_EQ(resized.rect.height(), 6) << "a sideways pull keeps the height";
+    EXPECT_EQ(designer.selectedItem(), 2);
+
+    // The panel edits the chosen object; one undo step brings the text back.
+    auto* text = designer.findChild<QLineEdit*>(QStringLiteral("propText"));
+    ASSERT_NE(text, nullptr);
+    EXPECT_EQ(text->text(), QStringLiteral("DetailDs.\"SPNAME\""));
+    text->setText(QStringLiteral("DetailDs.\"SPNAME\" & ' ' & DetailDs.\"SPCOLOR\""));
+    emit text->editingFinished();
+    EXPECT_EQ(designer.reportTemplate().band(BandType::Detail)->items[2].text,
+              QStringLiteral("DetailDs.\"SPNAME\" & ' ' & DetailDs.\"SPCOLOR\""));
+    designer.undo();
+    EXPECT_EQ(designer.reportTemplate().band(BandType::Detail)->items[2].text,
+              QStringLiteral("DetailDs.\"SPNAME\""));
 }
 
 TEST_F(PrintingWindowsTest, PrintingFromThePreviewMarksTheBillPrinted)
