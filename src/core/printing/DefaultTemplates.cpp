@@ -480,9 +480,9 @@ ReportTemplate barcodeLabel()
     name.kind = ItemKind::Text;
     name.name = QStringLiteral("spName");
     det.items.push_back(name);
-    ReportItem spec = text(u("规格：[%1]").arg(d("SpKg")), 0, 4.6, w, 3.6, 6.5, false, HAlign::Center);
-    spec.name = QStringLiteral("spKg");
-    det.items.push_back(spec);
+    ReportItem kg = text(u("规格：[%1]").arg(d("SpKg")), 0, 4.6, w, 3.6, 6.5, false, HAlign::Center);
+    kg.name = QStringLiteral("spKg");
+    det.items.push_back(kg);
     ReportItem price =
         text(u("售价：￥[%1]/[%2]").arg(d("SpOutPrice"), d("SpDW")), 0, 8.2, w, 4.2, 8, true, HAlign::Center);
     price.format = QStringLiteral("price");
