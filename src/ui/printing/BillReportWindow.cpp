@@ -35,6 +35,12 @@ std::function<void(ReportPreviewDialog&)>& previewHook()
     return h;
 }
 
+std::function<void(BillReportWindow&)>& runHook()
+{
+    static std::function<void(BillReportWindow&)> h;
+    return h;
+}
+
 std::function<void(ReportDesignerDialog&)>& designerHook()
 {
     static std::function<void(ReportDesignerDialog&)> h;
@@ -98,6 +104,19 @@ public:
 };
 
 } // namespace
+
+void BillReportWindow::setRunHook(std::function<void(BillReportWindow&)> hook)
+{
+    runHook() = std::move(hook);
+}
+
+void BillReportWindow::run()
+{
+    if (runHook())
+        runHook()(*this);
+    else
+        exec();
+}
 
 void BillReportWindow::setPreviewHook(std::function<void(ReportPreviewDialog&)> hook)
 {

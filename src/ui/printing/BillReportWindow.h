@@ -72,6 +72,12 @@ public:
     void renameTemplate();
     void setTemplateVisible(bool visible);
 
+    /// Runs instead of the window's own modal run in ShowReport when set (tests drive the
+    /// window through it).
+    static void setRunHook(std::function<void(BillReportWindow&)> hook);
+    /// Runs the window modally, or the run hook when one is set.
+    void run();
+
     /// Runs instead of the modal preview/designer when set (tests look at what would show).
     static void setPreviewHook(std::function<void(class ReportPreviewDialog&)> hook);
     static void setDesignerHook(std::function<void(class ReportDesignerDialog&)> hook);

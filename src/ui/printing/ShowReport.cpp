@@ -24,7 +24,7 @@ bool run(ui::ReportRequest request, const QDate& begin, const QDate& end, QWidge
     ui::BillReportWindow window(env, std::move(request), parent);
     if (!window.loadTemplates())
         return false;
-    window.exec();
+    window.run();
     return window.hasPrinted();
 }
 
