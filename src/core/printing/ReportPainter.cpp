@@ -4,6 +4,7 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QFontMetricsF>
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPagedPaintDevice>
@@ -102,11 +103,19 @@ void drawText(QPainter& p, const PreparedReport& rep, const ReportItem& it, cons
 {
     if (text.isEmpty())
         return;
-    p.setFont(makeFont(rep.tpl.effectiveFont(it)));
+    QFont font = makeFont(rep.tpl.effectiveFont(it));
     const bool failed = text.contains(QStringLiteral("[表达式错误："));
     p.setPen(failed ? QColor(Qt::red) : (it.color.isValid() ? it.color : QColor(Qt::black)));
     const double pad = kTextPaddingMm * s.x;
     const QRectF inner = r.adjusted(pad, 0, -pad, 0);
+    if (!it.wordWrap && !failed) {
+        // A long goods name in a narrow column: a slightly smaller font reads better than a
+        // cut-off name. Down to 70 %, then the cell clips.
+        const double width = QFontMetricsF(font, p.device()).horizontalAdvance(text);
+        if (width > inner.width() && inner.width() > 0)
+            font.setPointSizeF(font.pointSizeF() * std::max(0.7, inner.width() / width * 0.98));
+    }
+    p.setFont(font);
     p.save();
     p.setClipRect(r.adjusted(-0.5, -0.5, 0.5, 0.5));
     p.drawText(inner, alignFlags(it) | (failed ? Qt::TextWordWrap : 0), text);
