@@ -25,6 +25,7 @@
 #include "support/ScriptedMessenger.h"
 #include "ui/printing/BillReportWindow.h"
 #include "ui/printing/DesignerItem.h"
+#include "ui/printing/ImportReportDialog.h"
 #include "ui/printing/PrintBarCodeWindow.h"
 #include "ui/printing/ReportDesignerDialog.h"
 #include "ui/printing/ReportPreviewDialog.h"
@@ -382,6 +383,38 @@ TEST_F(PrintingWindowsTest, RefusalsOfTheTemplateWindow)
     ASSERT_EQ(m_msg.messages().size(), 1u);
     EXPECT_TRUE(m_msg.last().text.startsWith(QStringLiteral("错误信息：不是有效的报表格式文件：")))
         << m_msg.last().text.toStdString();
+}
+
+TEST_F(PrintingWindowsTest, ImportDialogChecksNameAndFileBeforeItCloses)
+{
+    TemplateManager manager(m_db, btSXCH);
+    manager.load(false);
+    const QString file = manager.exportChosen(0, m_dir.filePath(QStringLiteral("copy")));
+    ASSERT_FALSE(file.isEmpty());
+    m_msg.clear();
+
+    ImportReportDialog dialog(manager);
+    EXPECT_EQ(dialog.windowTitle(), QStringLiteral("导入报表格式"));
+    auto* name = dialog.findChild<QLineEdit*>(QStringLiteral("edtName"));
+    auto* path = dialog.findChild<QLineEdit*>(QStringLiteral("edtFile"));
+    dialog.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+    path->setFocus();
+    dialog.tryImport();
+    EXPECT_EQ(m_msg.last().text, QStringLiteral("请输入报表格式名称。"));
+    EXPECT_TRUE(name->hasFocus());
+    name->setText(QStringLiteral("销售送货单"));
+    dialog.tryImport();
+    EXPECT_EQ(m_msg.last().text, QStringLiteral("请选择格式文件。"));
+    path->setText(file);
+    dialog.tryImport();
+    EXPECT_EQ(m_msg.last().text, QStringLiteral("已存在该格式名称，请重新输入另外一个名称。"));
+    EXPECT_FALSE(dialog.FisSelect);
+    name->setText(QStringLiteral("送货单（新）"));
+    dialog.tryImport();
+    EXPECT_TRUE(dialog.FisSelect);
+    EXPECT_EQ(dialog.result(), QDialog::Accepted);
+    EXPECT_EQ(dialog.reportName(), QStringLiteral("送货单（新）"));
 }
 
 TEST_F(PrintingWindowsTest, LabelsForThreeGoodsWithCountsTwoZeroOne)
