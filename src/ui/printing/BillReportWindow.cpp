@@ -131,9 +131,7 @@ BillReportWindow::BillReportWindow(const ReportEnvironment& env, ReportRequest r
     : QDialog(parent), m_env(env), m_request(std::move(request)), m_manager(*env.connection, m_request.type)
 {
     setObjectName(QStringLiteral("frmBillReport"));
-    const QString kind = printing::billKindInfo(m_request.type).caption;
-    setWindowTitle(kind.isEmpty() ? QStringLiteral("单据格式管理")
-                                  : QStringLiteral("单据格式管理 - ") + kind);
+    setWindowTitle(QStringLiteral("单据格式管理"));
 
     m_grid = new TemplateGrid(0, 2, this);
     m_grid->setObjectName(QStringLiteral("DBGrid"));
