@@ -156,8 +156,8 @@ void RowsModel::setCheckable(bool on)
         return;
     m_checkable = on;
     setAllChecked(false);
-    if (!m_columns.empty())
-        emit dataChanged(index(0, 0), index(std::max(0, rowCount() - 1), 0));
+    if (!m_columns.empty() && rowCount() > 0)
+        emit dataChanged(index(0, 0), index(rowCount() - 1, 0));
 }
 
 void RowsModel::setChecked(int row, bool on)
