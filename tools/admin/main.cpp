@@ -18,6 +18,7 @@
 #include "data/Dm.h"
 #include "data/fb/DbError.h"
 #include "BillsCommands.h"
+#include "ImportGoods.h"
 #include "ImportPartners.h"
 
 namespace {
@@ -47,6 +48,7 @@ int usage()
         "  verify FILE               检查备份文件是否为可用的账套\n"
         "  check-stock NAME          按已审核单据核对库存数量，列出不一致的库存记录\n"
         "  generate NAME [--goods N] [--partners N] [--bills N] [--lines N]   生成基准测试数据\n"
+        "  import-goods NAME FILE --class 分类 [--state 启用|停用]       从EXCEL导入商品资料\n"
         "  import-partners NAME FILE --class 分类 [--state 启用|停用]   从EXCEL导入往来单位\n"
         "  import-employees NAME FILE --class 部门 [--state 在职|离职]  从EXCEL导入职员"));
     return 2;
@@ -133,6 +135,7 @@ int main(int argc, char* argv[])
         {QStringLiteral("verify"), cmdVerify},
         {QStringLiteral("check-stock"), runCheckStock},
         {QStringLiteral("generate"), runGenerate},
+        {QStringLiteral("import-goods"), runImportGoods},
         {QStringLiteral("import-partners"), cmdImportPartners},
         {QStringLiteral("import-employees"), cmdImportEmployees},
     };

@@ -7,6 +7,7 @@
 
 #include "common/AppPaths.h"
 #include "common/Settings.h"
+#include "core/masterdata/GoodsTemplate.h"
 #include "core/printing/DefaultTemplates.h"
 #include "data/Schema.h"
 #include "data/fb/Connection.h"
@@ -47,6 +48,8 @@ void initProgramFolder()
         buildTemplate(AppPaths::templateDb());
     if (!QFile::exists(AppPaths::catalogueDb()))
         schema::createCatalogue(AppPaths::catalogueDb());
+    // The goods import window offers this workbook as the sheet to fill in.
+    core::writeGoodsTemplates(AppPaths::excelDir());
 }
 
 } // namespace hemu::setup
