@@ -33,6 +33,8 @@ ASAN_OPTIONS=detect_leaks=0:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:ha
   ctest --test-dir build-asan --output-on-failure -j"$jobs" --timeout 600 || sanitized=$?
 if [ "$sanitized" -ne 0 ]; then
   echo "== SANITIZER FINDINGS: some tests failed under ASan + UBSan (see above)"
-  [ "${HEMU_SANITIZE_STRICT:-0}" = 1 ] && exit "$sanitized"
+  if [ "${HEMU_SANITIZE_STRICT:-0}" = 1 ]; then
+    exit "$sanitized"
+  fi
 fi
 echo "== all tests passed"
