@@ -2,7 +2,8 @@
 // 200-line sales delivery, opening the sales list on a month, and the stock recount in its
 // two formulations, each beside the same statements run by isql on the same database.
 //
-//   bench_bills [--home DIR] [--name NAME] [--runs R] [--bills N --lines N --goods N --partners N]
+//   bench_bills [--home DIR] [--name NAME] [--runs R] [--no-recount]
+//               [--bills N --lines N --goods N --partners N]
 //
 // Without --home a small set is generated in a temporary folder. isql's own start-up is
 // measured with an empty script and subtracted. Prints milliseconds and ratios ours / isql.
@@ -142,12 +143,14 @@ int main(int argc, char** argv)
     QString home;
     QString name = QStringLiteral("bench");
     int runs = 10;
+    bool recount = true;
     bills::GenerateOptions gen;
     gen.goods = 2000;
     gen.partners = 400;
     gen.bills = 20000;
     gen.lines = 200000;
     const QStringList args = app.arguments();
+    recount = !args.contains(QStringLiteral("--no-recount"));
     for (int i = 1; i + 1 < args.size(); ++i) {
         const QString a = args[i];
         const QString v = args[i + 1];
@@ -277,12 +280,18 @@ int main(int argc, char** argv)
     const double listWindowMs = ms(t) / runs;
 
     // The stock recount, both formulations; they must agree.
-    t.restart();
-    const auto byUnion = bills::recountStock(c, bills::RecountForm::UnionOfGroups);
-    const double unionMs = ms(t);
-    t.restart();
-    const auto byCase = bills::recountStock(c, bills::RecountForm::SingleCase);
-    const double caseMs = ms(t);
+    std::map<bills::StockKey, Decimal> byUnion;
+    std::map<bills::StockKey, Decimal> byCase;
+    double unionMs = 0;
+    double caseMs = 0;
+    if (recount) {
+        t.restart();
+        byUnion = bills::recountStock(c, bills::RecountForm::UnionOfGroups);
+        unionMs = ms(t);
+        t.restart();
+        byCase = bills::recountStock(c, bills::RecountForm::SingleCase);
+        caseMs = ms(t);
+    }
     const bool same = byUnion == byCase;
 
     const fb::ResultSet lines =
@@ -296,14 +305,18 @@ int main(int argc, char** argv)
     const double isqlPairMs = (isqlSeconds(db, pair.repeated(runs)) - base) * 1000 / runs;
     const double isqlListMs =
         (isqlSeconds(db, (literal(listQuery) + QStringLiteral(";\n")).repeated(runs)) - base) * 1000 / runs;
-    const double isqlUnionMs =
-        (isqlSeconds(db, bills::stockRecountSql(bills::RecountForm::UnionOfGroups) + QStringLiteral(";\n")) -
-         base) *
-        1000;
-    const double isqlCaseMs =
-        (isqlSeconds(db, bills::stockRecountSql(bills::RecountForm::SingleCase) + QStringLiteral(";\n")) -
-         base) *
-        1000;
+    double isqlUnionMs = 0;
+    double isqlCaseMs = 0;
+    if (recount) {
+        isqlUnionMs = (isqlSeconds(db, bills::stockRecountSql(bills::RecountForm::UnionOfGroups) +
+                                           QStringLiteral(";\n")) -
+                       base) *
+                      1000;
+        isqlCaseMs =
+            (isqlSeconds(db, bills::stockRecountSql(bills::RecountForm::SingleCase) + QStringLiteral(";\n")) -
+             base) *
+            1000;
+    }
 
     print(QStringLiteral("save of a 200-line delivery: %1 ms").arg(saveMs, 0, 'f', 1));
     print(QStringLiteral(
@@ -323,6 +336,8 @@ int main(int argc, char** argv)
               .arg(listWindowMs, 0, 'f', 1)
               .arg(isqlListMs, 0, 'f', 1)
               .arg(ratio(listQueryMs, isqlListMs)));
+    if (!recount)
+        return 0;
     print(QStringLiteral(
               "stock recount (%1 rows, formulations agree: %2): union of groups %3 ms (isql %4), single "
               "pass with CASE %5 ms (isql %6), union/case %7")
