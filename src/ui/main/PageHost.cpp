@@ -42,8 +42,18 @@ PageHost::PageHost(QWidget* parent) : QWidget(parent)
 
 PageHost::~PageHost()
 {
-    // The pages die after the strip; their last signals find nothing to update.
+    // The strip and the pages are children and die after this body, when this object is no
+    // longer a PageHost: cut every link back to it first, so none of their last signals or
+    // events reaches it.
     m_tearingDown = true;
+    m_tabs->disconnect(this);
+    m_tabs->removeEventFilter(this);
+    for (int i = 0; i < m_tabs->count(); ++i) {
+        if (QObject* page = m_tabs->tabData(i).value<QObject*>()) {
+            page->disconnect(this);
+            page->removeEventFilter(this);
+        }
+    }
 }
 
 void PageHost::setHomePage(QWidget* home)
