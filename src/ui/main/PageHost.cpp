@@ -42,17 +42,13 @@ PageHost::PageHost(QWidget* parent) : QWidget(parent)
 
 PageHost::~PageHost()
 {
-    // The strip and the pages are children and die after this body, when this object is no
-    // longer a PageHost: cut every link back to it first, so none of their last signals or
-    // events reaches it.
+    // The strip and the pages are descendants and die after this body, when this object is
+    // no longer a PageHost: cut every link back to it first, so none of their last signals
+    // or events reaches it.
     m_tearingDown = true;
-    m_tabs->disconnect(this);
-    m_tabs->removeEventFilter(this);
-    for (int i = 0; i < m_tabs->count(); ++i) {
-        if (QObject* page = m_tabs->tabData(i).value<QObject*>()) {
-            page->disconnect(this);
-            page->removeEventFilter(this);
-        }
+    for (QObject* child : findChildren<QObject*>()) {
+        child->disconnect(this);
+        child->removeEventFilter(this);
     }
 }
 
