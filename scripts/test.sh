@@ -27,14 +27,6 @@ echo "== build and test under ASan + UBSan"
 cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DHEMU_WERROR=ON -DHEMU_SANITIZE=ON -DHEMU_BUILD_BENCH=OFF >/dev/null
 ninja -C build-asan -j"$jobs"
 # The Firebird client keeps allocations for the process lifetime; leak reports would be noise.
-# Sanitizer findings are reported in full; they fail the run when HEMU_SANITIZE_STRICT=1.
-sanitized=0
 ASAN_OPTIONS=detect_leaks=0:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
-  ctest --test-dir build-asan --output-on-failure -j"$jobs" --timeout 600 || sanitized=$?
-if [ "$sanitized" -ne 0 ]; then
-  echo "== SANITIZER FINDINGS: some tests failed under ASan + UBSan (see above)"
-  if [ "${HEMU_SANITIZE_STRICT:-0}" = 1 ]; then
-    exit "$sanitized"
-  fi
-fi
+  ctest --test-dir build-asan --output-on-failure -j"$jobs" --timeout 600
 echo "== all tests passed"
