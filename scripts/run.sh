@@ -12,7 +12,8 @@ ninja -C build-release hemu hemu-admin
 home="${HEMU_HOME:-$root/out/hemu}"
 mkdir -p "$home"
 build-release/tools/admin/hemu-admin --home "$home" init
-if ! build-release/tools/admin/hemu-admin --home "$home" list | grep -q '^demo'; then
+sets=$(build-release/tools/admin/hemu-admin --home "$home" list)
+if ! grep -q '^demo' <<<"$sets"; then
   build-release/tools/admin/hemu-admin --home "$home" demo demo
 fi
 
