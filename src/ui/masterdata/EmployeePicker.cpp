@@ -1,188 +1,56 @@
 #include "ui/masterdata/EmployeePicker.h"
 
-#include <QHBoxLayout>
-#include <QKeyEvent>
-#include <QLineEdit>
-#include <QPushButton>
-#include <QVBoxLayout>
-
-#include "common/Messenger.h"
 #include "core/masterdata/EmployeeQueries.h"
-#include "data/Dm.h"
-#include "data/fb/DbError.h"
-#include "ui/framework/ClassTreeView.h"
-#include "ui/framework/DataGrid.h"
-#include "ui/framework/FormBehaviour.h"
-#include "ui/framework/RowsModel.h"
-#include "ui/masterdata/PartnerColumns.h"
 #include "ui/masterdata/EmployeeEditDialog.h"
+#include "ui/masterdata/PartnerColumns.h"
 
 namespace hemu::ui {
+namespace {
 
-EmployeePicker::EmployeePicker(QWidget* parent) : QDialog(parent)
+MasterPickerKind employeeKind()
 {
-    setObjectName(QStringLiteral("frmSelectEmp"));
-    setWindowTitle(QStringLiteral("员工选择"));
-    setWindowFlag(Qt::WindowContextHelpButtonHint, false);
-    resize(820, 520);
-
-    auto* toolbar = new QHBoxLayout;
-    auto* select = new QPushButton(QStringLiteral("       选择       "), this);
-    select->setObjectName(QStringLiteral("btnSelect"));
-    m_btnAdd = new QPushButton(QStringLiteral("新增"), this);
-    m_btnAdd->setObjectName(QStringLiteral("btnAdd"));
-    auto* close = new QPushButton(QStringLiteral("关闭"), this);
-    close->setObjectName(QStringLiteral("btnClose"));
-    for (QPushButton* b : {select, m_btnAdd, close}) {
-        b->setAutoDefault(false);
-        b->setFocusPolicy(Qt::NoFocus);
-        toolbar->addWidget(b);
-    }
-    toolbar->addStretch();
-
-    m_edtKey = new QLineEdit(this);
-    m_edtKey->setObjectName(QStringLiteral("edtKey"));
-    m_edtKey->setPlaceholderText(hintText());
-    m_edtKey->setProperty("keepsEnter", true);
-    m_tree = new ClassTreeView(this);
-    m_tree->setObjectName(QStringLiteral("tvClass"));
-    m_tree->setTable(QStringLiteral("ZlEmployeeClass"));
-    m_tree->setMaximumWidth(200);
-    m_grid = new DataGrid(this);
-    m_grid->setObjectName(QStringLiteral("DBGrid"));
-    m_grid->setColumns(employeeColumns());
-    m_grid->view()->setSelectionMode(QAbstractItemView::SingleSelection);
-    m_grid->view()->setProperty("keepsEnter", true);
-
-    auto* right = new QVBoxLayout;
-    right->addWidget(m_edtKey);
-    right->addWidget(m_grid, 1);
-    auto* body = new QHBoxLayout;
-    body->addWidget(m_tree);
-    body->addLayout(right, 1);
-    auto* layout = new QVBoxLayout(this);
-    layout->addLayout(toolbar);
-    layout->addLayout(body, 1);
-
-    connect(select, &QPushButton::clicked, this, &EmployeePicker::choose);
-    connect(m_btnAdd, &QPushButton::clicked, this, &EmployeePicker::addEmployee);
-    connect(close, &QPushButton::clicked, this, &QDialog::reject);
-    connect(m_edtKey, &QLineEdit::returnPressed, this, &EmployeePicker::search);
-    connect(m_grid, &DataGrid::rowActivated, this, [this] { choose(); });
-    connect(m_tree, &QTreeWidget::currentItemChanged, this, &EmployeePicker::classChanged);
-    m_edtKey->installEventFilter(this);
-    m_grid->view()->installEventFilter(this);
-    installFormBehaviour(this);
+    MasterPickerKind k;
+    k.objectName = QStringLiteral("frmSelectEmp");
+    k.title = QStringLiteral("员工选择");
+    k.size = QSize(820, 520);
+    k.classTable = QStringLiteral("ZlEmployeeClass");
+    k.columns = employeeColumns;
+    k.captionTable = QStringLiteral("ZLEMPLOYEE");
+    k.listQuery = core::employeeListQuery; // employees who left never reach a bill
+    k.errorPrefix = QStringLiteral("错误信息：");
+    k.emptyMessage = QStringLiteral("没有职员信息。");
+    k.addRecord = [](QWidget* parent) {
+        EmployeeEditDialog dlg(parent);
+        dlg.addRecord();
+        dlg.exec();
+    };
+    return k;
 }
+
+} // namespace
+
+EmployeePicker::EmployeePicker(QWidget* parent) : MasterPicker(employeeKind(), parent) {}
 
 std::optional<EmployeePicker::Choice> EmployeePicker::pick(QWidget* parent)
 {
     EmployeePicker picker(parent);
-    picker.prepare();
-    picker.exec();
-    if (!picker.isSelect())
+    if (!picker.runModal())
         return std::nullopt;
     return picker.current();
-}
-
-void EmployeePicker::prepare()
-{
-    m_isSelect = false;
-    m_tree->reload(); // selects the root, which loads every employee in service
-    m_grid->restoreLayout(objectName());
-    m_grid->applyCaptions(QStringLiteral("ZLEMPLOYEE"));
-    m_edtKey->setFocus();
-}
-
-void EmployeePicker::load(const core::MasterFilter& filter)
-{
-    core::MasterFilter f = filter;
-    f.onlyEnabled = true; // employees who left never reach a bill
-    const core::ListQuery query = core::employeeListQuery(f);
-    try {
-        m_grid->model()->load(
-            [query](int first, int skip) {
-                return core::fetchPage(Dm::current().connection(), query, first, skip);
-            },
-            200);
-    } catch (const fb::DbError& e) {
-        m_grid->model()->clear();
-        ShowTip(QStringLiteral("错误信息：") + e.message());
-    }
-}
-
-void EmployeePicker::classChanged()
-{
-    QTreeWidgetItem* item = m_tree->currentItem();
-    core::MasterFilter f;
-    if (item && !m_tree->isRoot(item))
-        f.classIds = m_tree->selfAndDescendants(item);
-    load(f);
-}
-
-void EmployeePicker::search()
-{
-    const QString key = m_edtKey->text().trimmed();
-    if (key.isEmpty() || key == hintText())
-        return;
-    core::MasterFilter f;
-    f.keyword = key;
-    load(f);
 }
 
 EmployeePicker::Choice EmployeePicker::current() const
 {
     Choice c;
-    if (!m_grid->hasCurrentRow())
-        return c;
-    c.code = m_grid->currentValue(QStringLiteral("EMPCODE")).toString();
-    c.name = m_grid->currentValue(QStringLiteral("EMPNAME")).toString();
-    c.phone = m_grid->currentValue(QStringLiteral("EMPPHONE")).toString();
+    c.code = currentText(QStringLiteral("EMPCODE"));
+    c.name = currentText(QStringLiteral("EMPNAME"));
+    c.phone = currentText(QStringLiteral("EMPPHONE"));
     return c;
-}
-
-void EmployeePicker::choose()
-{
-    if (m_grid->model()->rowCount() == 0) {
-        ShowWarning(QStringLiteral("没有职员信息。"));
-        return;
-    }
-    if (!m_grid->hasCurrentRow())
-        m_grid->setCurrentSourceRow(0);
-    m_isSelect = true;
-    accept();
 }
 
 void EmployeePicker::addEmployee()
 {
-    EmployeeEditDialog dlg(this);
-    dlg.addRecord();
-    dlg.exec();
-    m_edtKey->clear();
-    classChanged();
-}
-
-bool EmployeePicker::eventFilter(QObject* watched, QEvent* event)
-{
-    if (event->type() == QEvent::KeyPress) {
-        const int key = static_cast<QKeyEvent*>(event)->key();
-        if (watched == m_edtKey && key == Qt::Key_Down) {
-            m_edtKey->clear(); // the grey hint comes back
-            m_grid->view()->setFocus();
-            return true;
-        }
-        if (watched == m_grid->view() && (key == Qt::Key_Return || key == Qt::Key_Enter)) {
-            choose();
-            return true;
-        }
-    }
-    return QDialog::eventFilter(watched, event);
-}
-
-void EmployeePicker::done(int result)
-{
-    m_grid->saveLayout(objectName());
-    QDialog::done(result);
+    addNew();
 }
 
 } // namespace hemu::ui
