@@ -285,6 +285,10 @@ int main(int argc, char** argv)
     double unionMs = 0;
     double caseMs = 0;
     if (recount) {
+        // Both sides start from a file the system has cached: the first reader of the two
+        // million lines would otherwise pay for the disk on the engine's side alone.
+        for (const char* table : {"BUSBILL", "BUSBILL_2", "RKBILL_2", "LRBILL_2", "DBBILL_2", "PDBILL_2"})
+            fb::scalar(c, QStringLiteral("SELECT COUNT(*) FROM ") + QLatin1String(table));
         t.restart();
         byUnion = bills::recountStock(c, bills::RecountForm::UnionOfGroups);
         unionMs = ms(t);
@@ -339,14 +343,16 @@ int main(int argc, char** argv)
     if (!recount)
         return 0;
     print(QStringLiteral(
-              "stock recount (%1 rows, formulations agree: %2): union of groups %3 ms (isql %4), single "
-              "pass with CASE %5 ms (isql %6), union/case %7")
+              "stock recount (%1 rows, formulations agree: %2): union of groups %3 ms (isql %4, ratio %5), "
+              "single pass with CASE %6 ms (isql %7, ratio %8), union/case %9")
               .arg(byCase.size())
               .arg(same ? QStringLiteral("yes") : QStringLiteral("NO"))
               .arg(unionMs, 0, 'f', 0)
               .arg(isqlUnionMs, 0, 'f', 0)
+              .arg(ratio(unionMs, isqlUnionMs))
               .arg(caseMs, 0, 'f', 0)
               .arg(isqlCaseMs, 0, 'f', 0)
+              .arg(ratio(caseMs, isqlCaseMs))
               .arg(unionMs / std::max(caseMs, 0.001), 0, 'f', 2));
     return same ? 0 : 1;
 }

@@ -261,10 +261,15 @@ void seedAccountSet(fb::Connection& connection)
 
 void createAccountSet(const QString& path)
 {
-    fb::Connection connection;
     fb::ConnectParams params;
     params.database = path;
-    connection.create(params);
+    createAccountSet(params);
+}
+
+void createAccountSet(const fb::ConnectParams& where)
+{
+    fb::Connection connection;
+    connection.create(where);
     for (const QString& stmt : accountSetDdl())
         connection.executeImmediate(stmt);
     seedAccountSet(connection);
@@ -273,10 +278,15 @@ void createAccountSet(const QString& path)
 
 void createCatalogue(const QString& path)
 {
-    fb::Connection connection;
     fb::ConnectParams params;
     params.database = path;
-    connection.create(params);
+    createCatalogue(params);
+}
+
+void createCatalogue(const fb::ConnectParams& where)
+{
+    fb::Connection connection;
+    connection.create(where);
     for (const QString& stmt : catalogueDdl())
         connection.executeImmediate(stmt);
     connection.close();

@@ -5,7 +5,8 @@
 
 namespace hemu::fb {
 class Connection;
-}
+struct ConnectParams;
+} // namespace hemu::fb
 
 namespace hemu::schema {
 
@@ -22,10 +23,14 @@ QStringList accountSetTables();
 /// Creates an empty account-set database at path: tables, the rights catalogue, the built-in
 /// administrator "admin" (empty password, every right). Fails if the file exists.
 void createAccountSet(const QString& path);
+/// The same through any connection target, e.g. a Firebird server's data folder.
+void createAccountSet(const fb::ConnectParams& where);
 /// Fills a freshly created account set (tables present, no rows) with its seed rows.
 void seedAccountSet(fb::Connection& connection);
 /// Creates the catalogue database at path.
 void createCatalogue(const QString& path);
+/// The same through any connection target.
+void createCatalogue(const fb::ConnectParams& where);
 
 /// Copies the template to a new account-set file without overwriting; false when the copy fails.
 bool copyTemplate(const QString& templatePath, const QString& targetPath);

@@ -10,6 +10,7 @@
 #include "core/app/AccountSetService.h"
 #include "core/backup/BackupFiles.h"
 #include "core/backup/BackupService.h"
+#include "core/setup/AccountSets.h"
 #include "data/Dm.h"
 #include "data/fb/DbError.h"
 #include "data/fb/ResultSet.h"
@@ -176,4 +177,46 @@ TEST_F(ServerEditionTest, CloudEditionDownloadsARestorableBackupOnLeaving)
     msg.clear();
     backups.backupOnLeaving();
     EXPECT_TRUE(msg.saw(Kind::Tip, u("备份目录不存在，请在系统管理-系统设置窗口重新设置备份目录。")));
+}
+
+TEST_F(ServerEditionTest, AdministratorCreatesAnAccountSetOnTheServerThroughFirebird)
+{
+    const QString fresh = NetServers::uniqueName("adm");
+    QString serverDir;
+    ASSERT_EQ(hemu::setup::createServerAccountSet(fresh, u("服务器账套"), &serverDir), QString());
+    EXPECT_EQ(serverDir, NetServers::dataDir());
+    EXPECT_TRUE(QFile::exists(NetServers::dataDir() + fresh + QStringLiteral(".FDB")));
+
+    bool listed = false;
+    for (const auto& set : hemu::setup::listServerAccountSets())
+        listed = listed || (set.name == fresh && set.note == u("服务器账套"));
+    EXPECT_TRUE(listed);
+
+    // The new set is complete: the administrator and the default print templates are there.
+    {
+        hemu::Dm dm;
+        dm.connect({fresh, NetServers::dataDir(), {}});
+        ASSERT_TRUE(dm.isConnected());
+        EXPECT_EQ(fb::scalar(dm.connection(),
+                             QStringLiteral("SELECT COUNT(*) FROM ZLUSERINFO WHERE USERCODE='admin'"))
+                      .toInt(),
+                  1);
+        EXPECT_GT(fb::scalar(dm.connection(), QStringLiteral("SELECT COUNT(*) FROM REPORTS")).toInt(), 0);
+    }
+
+    const struct
+    {
+        QString name;
+        QString message;
+    } refusals[] = {
+        {fresh, u("该账套文件已存在，请重新输入。")},
+        {fresh.toUpper(), u("该账套文件已存在，请重新输入。")},
+        {QString(), u("请输入账套名称，请使用数字或字母。")},
+        {u("dozuvi.fdb"), u("该名称为系统内置账套，不能使用这个名称，请重新输入。")},
+        {u("../escape"), u("建立账套失败。")},
+    };
+    for (const auto& r : refusals)
+        EXPECT_EQ(hemu::setup::createServerAccountSet(r.name, QString()), r.message) << r.name.toStdString();
+    EXPECT_FALSE(QFile::exists(NetServers::dataDir() + u("../escape.FDB")));
+    QFile::remove(NetServers::dataDir() + fresh + QStringLiteral(".FDB"));
 }

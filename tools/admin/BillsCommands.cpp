@@ -1,4 +1,5 @@
 #include "BillsCommands.h"
+#include "AccountSetAccess.h"
 
 #include <cstdio>
 
@@ -45,14 +46,11 @@ int runCheckStock(const QStringList& args)
         print(stderr, QStringLiteral("用法: hemu-admin --home DIR check-stock NAME"));
         return 2;
     }
-    QString failure;
-    const QString path = accountSetPathFor(args[0], &failure);
-    if (path.isEmpty()) {
+    hemu::Dm dm;
+    if (const QString failure = hemu::admin::openAccountSet(dm, args[0]); !failure.isEmpty()) {
         print(stderr, failure);
         return 1;
     }
-    hemu::Dm dm;
-    dm.openFile(path);
     const auto diffs = hemu::bills::checkStock(dm.connection());
     if (diffs.empty()) {
         print(stdout, QStringLiteral("库存与已审核单据一致。"));

@@ -9,6 +9,7 @@
 #include <QFile>
 #include <QStringList>
 
+#include "AccountSetAccess.h"
 #include "Backup.h"
 #include "common/AppPaths.h"
 #include "core/setup/AccountSets.h"
@@ -40,8 +41,8 @@ int usage()
     err(QStringLiteral(
         "用法: hemu-admin --home DIR COMMAND ...\n"
         "  init                      建立程序目录 (SysSet.ini, data/DOZUVI.FDB, data/MUTILDB.FDB)\n"
-        "  list                      列出账套\n"
-        "  create NAME [NOTE]        从模板建立新账套\n"
+        "  list                      列出账套 (SysSet.ini 为网络版时列出服务器上的账套)\n"
+        "  create NAME [NOTE]        从模板建立新账套 (网络版：在服务器上建立)\n"
         "  demo [NAME]               建立带示范数据的账套 (默认名称 demo)\n"
         "  backup NAME FILE          备份账套到 FILE (.fbz；FILE 为目录时自动命名)\n"
         "  restore FILE NAME         用备份文件恢复账套 (原账套保留在 Backup 目录)\n"
@@ -54,6 +55,19 @@ int usage()
     return 2;
 }
 
+/// A new account set where the program folder's edition keeps them: the program folder, or
+/// the network edition's server.
+QString createAccountSet(const QString& name, const QString& note)
+{
+    if (!hemu::admin::networkEdition())
+        return hemu::setup::createLocalAccountSet(name, note);
+    QString serverDir;
+    const QString failure = hemu::setup::createServerAccountSet(name, note, &serverDir);
+    if (failure.isEmpty())
+        out(QStringLiteral("服务器数据目录：%1").arg(serverDir));
+    return failure;
+}
+
 int cmdInit(const QStringList&)
 {
     hemu::setup::initProgramFolder();
@@ -63,7 +77,9 @@ int cmdInit(const QStringList&)
 
 int cmdList(const QStringList&)
 {
-    for (const auto& set : hemu::setup::listLocalAccountSets())
+    const auto sets = hemu::admin::networkEdition() ? hemu::setup::listServerAccountSets()
+                                                    : hemu::setup::listLocalAccountSets();
+    for (const auto& set : sets)
         out(QStringLiteral("%1\t%2\t%3")
                 .arg(set.name, set.created.toString(QStringLiteral("yyyy-MM-dd")), set.note));
     return 0;
@@ -74,7 +90,7 @@ int cmdCreate(const QStringList& args)
     if (args.isEmpty())
         return usage();
     hemu::setup::initProgramFolder();
-    const QString failure = hemu::setup::createLocalAccountSet(args[0], args.value(1));
+    const QString failure = createAccountSet(args[0], args.value(1));
     if (!failure.isEmpty()) {
         err(failure);
         return 1;
@@ -87,14 +103,14 @@ int cmdDemo(const QStringList& args)
 {
     const QString name = args.value(0, QStringLiteral("demo"));
     hemu::setup::initProgramFolder();
-    const QString failure =
-        hemu::setup::createLocalAccountSet(name, QStringLiteral("示范账套：禾木示范商贸有限公司"));
+    QString failure = createAccountSet(name, QStringLiteral("示范账套：禾木示范商贸有限公司"));
+    hemu::Dm dm;
+    if (failure.isEmpty())
+        failure = hemu::admin::openAccountSet(dm, name);
     if (!failure.isEmpty()) {
         err(failure);
         return 1;
     }
-    hemu::Dm dm;
-    dm.openFile(AppPaths::accountSetFile(name.trimmed()));
     dm.userCode = QStringLiteral("admin");
     dm.userName = QStringLiteral("admin");
     hemu::Dm::setCurrent(&dm);

@@ -95,19 +95,45 @@ void AccountSetService::connectNet()
     const QString host =
         ini.value(section, QStringLiteral("ServerIP"), QStringLiteral("127.0.0.1")).trimmed();
     const QString port = ini.value(section, QStringLiteral("ServerPort"), QStringLiteral("9291")).trimmed();
-    const QString user = ini.value(section, QStringLiteral("LoginName"), QStringLiteral("SYSDBA")).trimmed();
-    const QString password =
+    m_serverUser = ini.value(section, QStringLiteral("LoginName"), QStringLiteral("SYSDBA")).trimmed();
+    m_serverPassword =
         ini.hasKey(section, QStringLiteral("PWD"))
             ? QString::fromUtf8(QByteArray::fromBase64(ini.value(section, QStringLiteral("PWD")).toLatin1()))
-            : Settings::defaultPassword();
+                  .trimmed()
+            : Settings::defaultPassword().trimmed();
+    m_serverHost = host + QLatin1Char('/') + port;
 
     ProgressScope progress(QStringLiteral("正在连接到账套列表..."));
     m_serverDir = DirectoryClient::dataFolder(host).trimmed();
+    openCatalogue(serverDatabase(QStringLiteral("Mutildb.FDB")));
+}
+
+void AccountSetService::connectCloud()
+{
+    const IniFile ini(AppPaths::sysSetIni());
+    m_cloudKey = ini.value(QStringLiteral("Servercfg"), QStringLiteral("UKEY"));
+    const CloudKey key = decodeCloudKey(m_cloudKey);
+    m_serverHost = key.host.trimmed() + QStringLiteral("/9291");
+    m_serverUser = QStringLiteral("SYSDBA");
+    m_serverPassword = key.password.trimmed();
+
+    ProgressScope progress(QStringLiteral("正在连接到账套列表..."));
+    m_serverDir = DirectoryClient::dataFolder(key.host.trimmed()).trimmed();
+    openCatalogue(serverDatabase(QStringLiteral("Mutildb.FDB")));
+}
+
+fb::ConnectParams AccountSetService::serverDatabase(const QString& fileName) const
+{
     fb::ConnectParams params;
-    params.host = host + QLatin1Char('/') + port;
-    params.user = user;
-    params.password = password.trimmed();
-    params.database = m_serverDir + QStringLiteral("Mutildb.FDB");
+    params.host = m_serverHost;
+    params.user = m_serverUser;
+    params.password = m_serverPassword;
+    params.database = m_serverDir + fileName;
+    return params;
+}
+
+void AccountSetService::openCatalogue(const fb::ConnectParams& params)
+{
     try {
         m_connection->open(params);
     } catch (const fb::DbError& e) {
@@ -116,25 +142,23 @@ void AccountSetService::connectNet()
     }
 }
 
-void AccountSetService::connectCloud()
+void AccountSetService::connectCreatingCatalogue()
 {
-    const IniFile ini(AppPaths::sysSetIni());
-    m_cloudKey = ini.value(QStringLiteral("Servercfg"), QStringLiteral("UKEY"));
-    const CloudKey key = decodeCloudKey(m_cloudKey);
-
-    ProgressScope progress(QStringLiteral("正在连接到账套列表..."));
-    m_serverDir = DirectoryClient::dataFolder(key.host.trimmed()).trimmed();
-    fb::ConnectParams params;
-    params.host = key.host.trimmed() + QStringLiteral("/9291");
-    params.user = QStringLiteral("SYSDBA");
-    params.password = key.password.trimmed();
-    params.database = m_serverDir + QStringLiteral("Mutildb.FDB");
+    if (m_dbType != 929)
+        throw fb::DbError(QStringLiteral("只有网络版可以在服务器上建立账套。"));
     try {
-        m_connection->open(params);
-    } catch (const fb::DbError& e) {
-        m_connection->close();
-        throw fb::DbError(QStringLiteral("连接到远程服务器失败。") + e.message(), e.gdsCode());
+        connectNet();
+        return;
+    } catch (const fb::DbError& openFailure) {
+        if (m_serverDir.isEmpty())
+            throw; // the directory service did not answer: nothing to create
+        try {
+            schema::createCatalogue(serverDatabase(QStringLiteral("Mutildb.FDB")));
+        } catch (const fb::DbError&) {
+            throw openFailure; // the catalogue exists but cannot be opened: report that
+        }
     }
+    openCatalogue(serverDatabase(QStringLiteral("Mutildb.FDB")));
 }
 
 std::vector<AccountSetRow> AccountSetService::list()
@@ -173,14 +197,35 @@ Reply AccountSetService::checkOpen(bool haveRows, const QString& name)
     return Reply::none();
 }
 
-Reply AccountSetService::create(const QString& name, const QString& note)
+Reply AccountSetService::checkNewName(const QString& trimmed)
 {
-    const QString trimmed = name.trimmed();
     if (trimmed.isEmpty())
         return Reply::warning(QStringLiteral("请输入账套名称，请使用数字或字母。"), NameField);
     if (trimmed.toUpper() == QLatin1String("DOZUVI.FDB"))
         return Reply::warning(QStringLiteral("该名称为系统内置账套，不能使用这个名称，请重新输入。"),
                               NameField);
+    return Reply::none();
+}
+
+Reply AccountSetService::record(const QString& trimmed, const QString& note)
+{
+    fb::Transaction tx(*m_connection);
+    fb::exec(tx,
+             QStringLiteral("INSERT INTO MUTILDBTABLE (DBNAME, DBDATE, DBPWD, DBNOTE) "
+                            "VALUES (:sName, :dDate, :sPwd, :sNote)"),
+             {{QStringLiteral("sName"), trimmed},
+              {QStringLiteral("dDate"), QDate::currentDate()},
+              {QStringLiteral("sPwd"), hashSecret(Settings::defaultPassword())},
+              {QStringLiteral("sNote"), note.trimmed()}});
+    tx.commit();
+    return Reply::tip(QStringLiteral("建立账套成功。"));
+}
+
+Reply AccountSetService::create(const QString& name, const QString& note)
+{
+    const QString trimmed = name.trimmed();
+    if (const Reply refused = checkNewName(trimmed); refused.failed())
+        return refused;
     const QString target = accountSetFile(trimmed);
     if (!target.isEmpty() && QFile::exists(target))
         return Reply::warning(QStringLiteral("该账套文件已存在，请重新输入。"), NameField);
@@ -188,21 +233,43 @@ Reply AccountSetService::create(const QString& name, const QString& note)
     if (target.isEmpty() || !schema::copyTemplate(AppPaths::templateDb(), target))
         return Reply::error(QStringLiteral("建立账套失败。"));
     try {
-        fb::Transaction tx(*m_connection);
-        fb::exec(tx,
-                 QStringLiteral("INSERT INTO MUTILDBTABLE (DBNAME, DBDATE, DBPWD, DBNOTE) "
-                                "VALUES (:sName, :dDate, :sPwd, :sNote)"),
-                 {{QStringLiteral("sName"), trimmed},
-                  {QStringLiteral("dDate"), QDate::currentDate()},
-                  {QStringLiteral("sPwd"), hashSecret(Settings::defaultPassword())},
-                  {QStringLiteral("sNote"), note.trimmed()}});
-        tx.commit();
+        return record(trimmed, note);
     } catch (const std::exception& e) {
         // Without its row the file would only block the name from being used again.
         QFile::remove(target);
         return Reply::error(QStringLiteral("建立账套失败。") + text(e));
     }
-    return Reply::tip(QStringLiteral("建立账套成功。"));
+}
+
+Reply AccountSetService::createOnServer(const QString& name, const QString& note,
+                                        const std::function<void(const fb::ConnectParams&)>& build)
+{
+    const QString trimmed = name.trimmed();
+    if (const Reply refused = checkNewName(trimmed); refused.failed())
+        return refused;
+    if (!AppPaths::isSafeFileName(trimmed))
+        return Reply::error(QStringLiteral("建立账套失败。"));
+    for (const AccountSetRow& row : list())
+        if (row.name.trimmed().compare(trimmed, Qt::CaseInsensitive) == 0)
+            return Reply::warning(QStringLiteral("该账套文件已存在，请重新输入。"), NameField);
+    const fb::ConnectParams target = serverDatabase(trimmed + QStringLiteral(".FDB"));
+    try {
+        build(target); // fails when the server already has such a file
+    } catch (const std::exception& e) {
+        return Reply::error(QStringLiteral("建立账套失败。") + text(e));
+    }
+    try {
+        return record(trimmed, note);
+    } catch (const std::exception& e) {
+        try {
+            fb::Connection built;
+            built.open(target);
+            built.dropDatabase();
+        } catch (const std::exception&) {
+            // The failure to report is the catalogue's; a stray file only blocks the name.
+        }
+        return Reply::error(QStringLiteral("建立账套失败。") + text(e));
+    }
 }
 
 Reply AccountSetService::checkDelete(bool haveRows, const QString& name)

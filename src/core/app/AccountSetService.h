@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -10,7 +11,8 @@
 
 namespace hemu::fb {
 class Connection;
-}
+struct ConnectParams;
+} // namespace hemu::fb
 
 namespace hemu::core {
 
@@ -54,6 +56,10 @@ public:
     /// layer's own text when the directory service fails, "没有该软件连接类型" for an
     /// unknown edition.
     void connect();
+    /// The network edition on a server whose data folder has no catalogue yet (the
+    /// administrator's first set-up): connects like connect(), creating Mutildb.FDB through
+    /// the server when it cannot be opened.
+    void connectCreatingCatalogue();
     bool isConnected() const;
     void disconnect();
 
@@ -74,6 +80,12 @@ public:
     /// Tip "建立账套成功。" on success, else the warning (NameField) or error to show.
     /// A row that cannot be written leaves no file behind.
     Reply create(const QString& name, const QString& note);
+    /// Network edition, for the administrator's tool: creates account set `name` as a new
+    /// database built by `build` in the server's data folder (the clients cannot copy files
+    /// there) and records it like create(). Same messages as create(); a row that cannot be
+    /// written drops the new database again.
+    Reply createOnServer(const QString& name, const QString& note,
+                         const std::function<void(const fb::ConnectParams&)>& build);
 
     /// The checks before asking about a deletion (no rows, no name, file missing).
     static Reply checkDelete(bool haveRows, const QString& name);
@@ -92,6 +104,10 @@ public:
     static QString accountSetFile(const QString& name);
 
 private:
+    static Reply checkNewName(const QString& trimmed);
+    Reply record(const QString& trimmed, const QString& note);
+    fb::ConnectParams serverDatabase(const QString& fileName) const;
+    void openCatalogue(const fb::ConnectParams& params);
     void connectLocal();
     void connectNet();
     void connectCloud();
@@ -101,6 +117,9 @@ private:
     std::unique_ptr<fb::Connection> m_connection;
     QString m_serverDir;
     QString m_cloudKey;
+    QString m_serverHost; // host/port of the server editions
+    QString m_serverUser;
+    QString m_serverPassword;
 };
 
 } // namespace hemu::core

@@ -1,6 +1,8 @@
 #include "core/setup/AccountSets.h"
 
 #include "core/app/AccountSetService.h"
+#include "core/setup/ProgramFolder.h"
+#include "data/fb/Connection.h"
 
 namespace hemu::setup {
 
@@ -12,6 +14,27 @@ std::vector<AccountSetInfo> listLocalAccountSets()
     for (const core::AccountSetRow& row : service.list())
         result.push_back({int(row.id), row.name.trimmed(), row.date, row.note});
     return result;
+}
+
+std::vector<AccountSetInfo> listServerAccountSets()
+{
+    core::AccountSetService service(929);
+    service.connect();
+    std::vector<AccountSetInfo> result;
+    for (const core::AccountSetRow& row : service.list())
+        result.push_back({int(row.id), row.name.trimmed(), row.date, row.note});
+    return result;
+}
+
+QString createServerAccountSet(const QString& name, const QString& note, QString* serverDir)
+{
+    core::AccountSetService service(929);
+    service.connectCreatingCatalogue();
+    if (serverDir)
+        *serverDir = service.serverDir();
+    const core::Reply reply =
+        service.createOnServer(name, note, [](const fb::ConnectParams& where) { buildTemplate(where); });
+    return reply.failed() ? reply.text : QString();
 }
 
 QString createLocalAccountSet(const QString& name, const QString& note)

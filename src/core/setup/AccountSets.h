@@ -23,4 +23,12 @@ std::vector<AccountSetInfo> listLocalAccountSets();
 /// the window would show.
 QString createLocalAccountSet(const QString& name, const QString& note);
 
+/// The network edition (SysSet.ini says DBType=929), for the administrator: creates account
+/// set `name` in the server's data folder through the Firebird server, and the server's
+/// catalogue first when it has none. Returns an empty string on success, else the message;
+/// `serverDir` receives the server's data folder.
+QString createServerAccountSet(const QString& name, const QString& note, QString* serverDir = nullptr);
+/// The server catalogue's rows (network edition).
+std::vector<AccountSetInfo> listServerAccountSets();
+
 } // namespace hemu::setup

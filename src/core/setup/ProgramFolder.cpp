@@ -18,11 +18,16 @@ namespace hemu::setup {
 
 void buildTemplate(const QString& path)
 {
-    schema::createAccountSet(path);
-    fb::Connection connection;
     fb::ConnectParams params;
     params.database = path;
-    connection.open(params);
+    buildTemplate(params);
+}
+
+void buildTemplate(const fb::ConnectParams& where)
+{
+    schema::createAccountSet(where);
+    fb::Connection connection;
+    connection.open(where);
     fb::Transaction tx(connection);
     fb::Query insert(tx,
                      QStringLiteral("INSERT INTO REPORTS (REPORTNAME, ISVISIBLE, REPORTOBJ, ORDERNO, TYPE) "

@@ -140,6 +140,15 @@ void Connection::close()
     m_attachment = nullptr;
 }
 
+void Connection::dropDatabase()
+{
+    if (!m_attachment)
+        return;
+    detail::guarded([&](ThrowStatusWrapper& st) { m_attachment->dropDatabase(&st); });
+    // A dropped attachment is released by the engine itself.
+    m_attachment = nullptr;
+}
+
 void Connection::executeImmediate(const QString& sql)
 {
     Transaction tx(*this);

@@ -35,6 +35,8 @@ public:
     /// Creates a new database file (page size 16384, character set UNICODE_FSS) and attaches to it.
     void create(const ConnectParams& params);
     void close();
+    /// Deletes the attached database (its file on the server included) and detaches.
+    void dropDatabase();
     bool isOpen() const { return m_attachment != nullptr; }
     const ConnectParams& params() const { return m_params; }
 
