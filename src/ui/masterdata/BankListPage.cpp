@@ -1,7 +1,5 @@
 #include "ui/masterdata/BankListPage.h"
 
-#include <algorithm>
-
 #include <QMenu>
 
 #include "common/Messenger.h"
@@ -9,13 +7,14 @@
 #include "data/Dm.h"
 #include "data/fb/DbError.h"
 #include "ui/framework/DataGrid.h"
-#include "ui/framework/RowsModel.h"
 #include "ui/masterdata/BankEditDialog.h"
 #include "ui/masterdata/PartnerColumns.h"
 
 namespace hemu::ui {
 
-BankListPage::BankListPage(QWidget* parent) : BaseListPage(parent)
+BankListPage::BankListPage(QWidget* parent)
+    : MasterPlainListPage(QStringLiteral("BANKSTATE"), QStringLiteral("BANKCODE"),
+                          QStringLiteral("当前没有结算帐户信息。"), parent)
 {
     setObjectName(QStringLiteral("frmZlBank"));
     setWindowTitle(QStringLiteral("结算帐户管理"));
@@ -23,85 +22,25 @@ BankListPage::BankListPage(QWidget* parent) : BaseListPage(parent)
     setMenuName(QStringLiteral("mmZlBank"));
     grid()->setColumns(bankColumns());
     grid()->setFooterVisible(true);
-    grid()->model()->setRowColor([](const RowsModel& m, int row) {
-        const QVariant state = m.value(row, QStringLiteral("BANKSTATE"));
-        return state.isValid() && !state.toBool() ? QColor(128, 128, 128) : QColor(Qt::black);
-    });
     moreMenu()->addSeparator();
     moreMenu()->addAction(QStringLiteral("重算帐户余额"), this, &BankListPage::recalculate);
-    refreshRecord();
-    finishShow();
-    fitColumnsWithoutLayout(grid(), objectName());
+    startUp();
 }
 
-void BankListPage::refreshRecord()
+fb::ResultSet BankListPage::listRows() const
 {
-    const int keep = grid()->currentRow();
-    try {
-        grid()->model()->setRows(core::BankService(Dm::current()).list());
-    } catch (const fb::DbError& e) {
-        grid()->model()->clear();
-        ShowError(e.message());
-        return;
-    }
-    if (keep >= 0 && grid()->model()->rowCount() > 0)
-        grid()->setCurrentSourceRow(std::min(keep, grid()->model()->rowCount() - 1));
+    return core::BankService(Dm::current()).list();
 }
 
-QString BankListPage::currentCode() const
+std::unique_ptr<BaseInputDialog> BankListPage::makeEditDialog()
 {
-    return grid()->hasCurrentRow() ? grid()->currentValue(QStringLiteral("BANKCODE")).toString() : QString();
-}
-
-void BankListPage::addRecord()
-{
-    try {
-        BankEditDialog dlg(this, grid());
-        dlg.addRecord();
-        dlg.exec();
-    } catch (const std::exception& e) {
-        ShowError(QStringLiteral("打开窗体失败。") + QString::fromUtf8(e.what()));
-    }
-    refreshRecord();
-}
-
-void BankListPage::editRecord()
-{
-    if (!grid()->hasCurrentRow()) {
-        ShowWarning(QStringLiteral("当前没有结算帐户信息。"));
-        return;
-    }
-    try {
-        BankEditDialog dlg(this, grid());
-        dlg.editRecord(currentCode());
-        dlg.exec();
-    } catch (const std::exception& e) {
-        ShowError(QStringLiteral("打开窗体失败。") + QString::fromUtf8(e.what()));
-    }
-    refreshRecord();
-}
-
-void BankListPage::viewRecord()
-{
-    if (!grid()->hasCurrentRow()) {
-        ShowWarning(QStringLiteral("当前没有结算帐户信息。"));
-        return;
-    }
-    try {
-        BankEditDialog dlg(this, grid());
-        dlg.viewRecord(currentCode());
-        dlg.exec();
-    } catch (const std::exception& e) {
-        ShowError(QStringLiteral("打开窗体失败。") + QString::fromUtf8(e.what()));
-    }
+    return std::make_unique<BankEditDialog>(this, grid());
 }
 
 void BankListPage::delRecord()
 {
-    if (!grid()->hasCurrentRow()) {
-        ShowWarning(QStringLiteral("当前没有结算帐户信息。"));
+    if (!checkCurrentRow())
         return;
-    }
     const QString code = currentCode();
     core::BankService svc(Dm::current());
     try {

@@ -1,83 +1,56 @@
 #include "ui/masterdata/EmployeeListPage.h"
 
-#include <QMenu>
-#include <QPushButton>
-
 #include "common/Messenger.h"
 #include "core/masterdata/EmployeeQueries.h"
 #include "core/masterdata/EmployeeService.h"
 #include "data/Dm.h"
 #include "data/fb/DbError.h"
 #include "ui/framework/DataGrid.h"
-#include "ui/framework/RowsModel.h"
 #include "ui/masterdata/EmployeeEditDialog.h"
 #include "ui/masterdata/EmployeeImportDialog.h"
 #include "ui/masterdata/PartnerColumns.h"
 
 namespace hemu::ui {
+namespace {
 
-EmployeeListPage::EmployeeListPage(QWidget* parent)
-    : MasterTreeListPage(QStringLiteral("ZlEmployeeClass"), core::employeeListShape(), parent)
+MasterTreeListKind employeeListKind()
+{
+    MasterTreeListKind k;
+    k.classTable = QStringLiteral("ZlEmployeeClass");
+    k.shape = &core::employeeListShape();
+    k.columns = employeeColumns;
+    k.nameField = QStringLiteral("EMPNAME");
+    k.noRowToEdit = QStringLiteral("当前没有员工记录。");
+    k.noRowToView = QStringLiteral("当前没有职员记录。");
+    k.noRowsForCodes = QStringLiteral("当前没有职员记录。");
+    k.codesGenerated = QStringLiteral("生成拼音简码成功。刷新数据后可看到效果");
+    return k;
+}
+
+} // namespace
+
+EmployeeListPage::EmployeeListPage(QWidget* parent) : MasterTreeListPage(employeeListKind(), parent)
 {
     setObjectName(QStringLiteral("frmZlEmployee"));
     setWindowTitle(QStringLiteral("员工资料管理"));
     setTableName(QStringLiteral("ZLEMPLOYEE"));
     setMenuName(QStringLiteral("mmEmp"));
-
-    QPushButton* import = button(QStringLiteral("btnPrint"));
-    import->setText(QStringLiteral("导入"));
-    import->setEnabled(true);
-    import->show();
-
-    grid()->setColumns(employeeColumns());
-    moreMenu()->addSeparator();
-    moreMenu()->addAction(QStringLiteral("生成拼音简码"), this, &EmployeeListPage::generateImCodes);
     startUp();
 }
 
-void EmployeeListPage::addRecord()
+std::unique_ptr<BaseInputDialog> EmployeeListPage::makeEditDialog()
 {
-    try {
-        EmployeeEditDialog dlg(this, grid());
-        dlg.addRecord();
-        dlg.exec();
-    } catch (const std::exception& e) {
-        ShowError(QStringLiteral("打开窗体失败。") + QString::fromUtf8(e.what()));
-    }
-    refreshKeepingRow();
+    return std::make_unique<EmployeeEditDialog>(this, grid());
 }
 
-void EmployeeListPage::editRecord()
+std::unique_ptr<QDialog> EmployeeListPage::makeImportDialog()
 {
-    if (!grid()->hasCurrentRow()) {
-        ShowWarning(QStringLiteral("当前没有员工记录。"));
-        return;
-    }
-    try {
-        EmployeeEditDialog dlg(this, grid());
-        dlg.editRecord(currentCode());
-        if (dlg.exec() != QDialog::Accepted)
-            return;
-    } catch (const std::exception& e) {
-        ShowError(QStringLiteral("打开窗体失败。") + QString::fromUtf8(e.what()));
-        return;
-    }
-    refreshKeepingRow();
+    return std::make_unique<EmployeeImportDialog>(this);
 }
 
-void EmployeeListPage::viewRecord()
+void EmployeeListPage::writeImCodes(const std::vector<std::pair<QString, QString>>& rows)
 {
-    if (!grid()->hasCurrentRow()) {
-        ShowWarning(QStringLiteral("当前没有职员记录。"));
-        return;
-    }
-    try {
-        EmployeeEditDialog dlg(this, grid());
-        dlg.viewRecord(currentCode());
-        dlg.exec();
-    } catch (const std::exception& e) {
-        ShowError(QStringLiteral("打开窗体失败。") + QString::fromUtf8(e.what()));
-    }
+    core::EmployeeService(Dm::current()).generateImCodes(rows);
 }
 
 void EmployeeListPage::delRecord()
@@ -95,28 +68,6 @@ void EmployeeListPage::delRecord()
         return;
     }
     refreshKeepingRow();
-}
-
-void EmployeeListPage::printRecord()
-{
-    EmployeeImportDialog dlg(this);
-    dlg.exec();
-    refreshRecord();
-}
-
-void EmployeeListPage::generateImCodes()
-{
-    if (grid()->model()->rowCount() == 0) {
-        ShowWarning(QStringLiteral("当前没有职员记录。"));
-        return;
-    }
-    try {
-        core::EmployeeService(Dm::current()).generateImCodes(codesAndNames(QStringLiteral("EMPNAME")));
-    } catch (const fb::DbError& e) {
-        ShowTip(QStringLiteral("错误:") + e.message());
-        return;
-    }
-    ShowTip(QStringLiteral("生成拼音简码成功。刷新数据后可看到效果"));
 }
 
 } // namespace hemu::ui

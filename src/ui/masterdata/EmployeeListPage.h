@@ -14,14 +14,12 @@ class EmployeeListPage final : public MasterTreeListPage
 public:
     explicit EmployeeListPage(QWidget* parent = nullptr);
 
-    void addRecord() override;
-    void editRecord() override;
     void delRecord() override;
-    void viewRecord() override;
-    /// The 导入 button: the Excel import of employees, then the list reloads.
-    void printRecord() override;
-    /// "生成拼音简码".
-    void generateImCodes();
+
+protected:
+    std::unique_ptr<BaseInputDialog> makeEditDialog() override;
+    std::unique_ptr<QDialog> makeImportDialog() override;
+    void writeImCodes(const std::vector<std::pair<QString, QString>>& rows) override;
 };
 
 } // namespace hemu::ui

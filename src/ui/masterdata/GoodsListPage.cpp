@@ -24,6 +24,7 @@
 #include "ui/masterdata/GoodsColumns.h"
 #include "ui/masterdata/GoodsEditDialog.h"
 #include "ui/masterdata/GoodsImportDialog.h"
+#include "ui/masterdata/RecordDialog.h"
 #include "ui/widgets/InputBox.h"
 
 namespace hemu::ui {
@@ -188,13 +189,7 @@ void GoodsListPage::setBatchMode(bool on)
 
 void GoodsListPage::addRecord()
 {
-    try {
-        GoodsEditDialog dlg(this, grid());
-        dlg.addRecord();
-        dlg.exec();
-    } catch (const std::exception& e) {
-        ShowError(QStringLiteral("打开窗体失败。") + QString::fromUtf8(e.what()));
-    }
+    runRecordDialog([this] { return std::make_unique<GoodsEditDialog>(this, grid()); }, RecordAction::Add);
     refreshRecord();
 }
 
@@ -206,15 +201,9 @@ void GoodsListPage::editRecord()
     }
     const QString code = grid()->currentValue(QStringLiteral("SPCODE")).toString();
     const int keep = grid()->currentRow();
-    try {
-        GoodsEditDialog dlg(this, grid());
-        dlg.editRecord(code);
-        if (dlg.exec() != QDialog::Accepted)
-            return;
-    } catch (const std::exception& e) {
-        ShowError(QStringLiteral("打开窗体失败。") + QString::fromUtf8(e.what()));
+    if (!runRecordDialog([this] { return std::make_unique<GoodsEditDialog>(this, grid()); },
+                         RecordAction::Edit, code))
         return;
-    }
     refreshRecord();
     grid()->setCurrentSourceRow(std::min(keep, grid()->model()->rowCount() - 1));
 }

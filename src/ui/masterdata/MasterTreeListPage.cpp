@@ -11,28 +11,29 @@
 #include "common/Messenger.h"
 #include "data/Dm.h"
 #include "data/fb/DbError.h"
+#include "ui/framework/BaseInputDialog.h"
 #include "ui/framework/ClassTreeView.h"
 #include "ui/framework/DataGrid.h"
 #include "ui/framework/RowsModel.h"
 #include "ui/masterdata/ClassSelectDialog.h"
 #include "ui/masterdata/PartnerColumns.h"
+#include "ui/masterdata/RecordDialog.h"
 
 namespace hemu::ui {
 
-MasterTreeListPage::MasterTreeListPage(const QString& classTable, const core::MasterListShape& shape,
-                                       QWidget* parent)
-    : SearchListPage(parent), m_classTable(classTable), m_shape(shape)
+MasterTreeListPage::MasterTreeListPage(const MasterTreeListKind& kind, QWidget* parent)
+    : SearchListPage(parent), m_kind(kind), m_shape(*kind.shape)
 {
     QPushButton* cls = button(QStringLiteral("btnClass"));
     cls->show();
     connect(cls, &QPushButton::clicked, this, [this] {
-        ClassSelectDialog::showMe(m_classTable, this);
+        ClassSelectDialog::showMe(m_kind.classTable, this);
         m_tree->reload();
     });
 
     m_tree = new ClassTreeView(this);
     m_tree->setObjectName(QStringLiteral("tvClass"));
-    m_tree->setTable(classTable);
+    m_tree->setTable(m_kind.classTable);
     m_tree->setMaximumWidth(220);
     m_tree->setMinimumWidth(160);
     m_tree->setToolTip(QStringLiteral("右键可进行类别的操作：新增、修改等"));
@@ -44,11 +45,20 @@ MasterTreeListPage::MasterTreeListPage(const QString& classTable, const core::Ma
             [this, treeMenu](const QPoint& p) { treeMenu->popup(m_tree->viewport()->mapToGlobal(p)); });
     connect(m_tree, &QTreeWidget::currentItemChanged, this, &MasterTreeListPage::classChanged);
 
-    const QString stateColumn = shape.stateColumn;
+    const QString stateColumn = m_shape.stateColumn;
     grid()->model()->setRowColor([stateColumn](const RowsModel& m, int row) {
         const QVariant state = m.value(row, stateColumn);
         return state.isValid() && !state.toBool() ? QColor(128, 128, 128) : QColor(Qt::black);
     });
+
+    QPushButton* import = button(QStringLiteral("btnPrint"));
+    import->setText(QStringLiteral("导入"));
+    import->setEnabled(true);
+    import->show();
+
+    grid()->setColumns(m_kind.columns());
+    moreMenu()->addSeparator();
+    moreMenu()->addAction(QStringLiteral("生成拼音简码"), this, &MasterTreeListPage::generateImCodes);
 }
 
 void MasterTreeListPage::startUp()
@@ -130,6 +140,52 @@ std::vector<std::pair<QString, QString>> MasterTreeListPage::codesAndNames(const
     for (int r = 0; r < m->rowCount(); ++r)
         rows.emplace_back(m->value(r, key).toString(), m->value(r, nameField).toString());
     return rows;
+}
+
+void MasterTreeListPage::addRecord()
+{
+    runRecordDialog([this] { return makeEditDialog(); }, RecordAction::Add);
+    refreshKeepingRow();
+}
+
+void MasterTreeListPage::editRecord()
+{
+    if (!grid()->hasCurrentRow()) {
+        ShowWarning(m_kind.noRowToEdit);
+        return;
+    }
+    if (runRecordDialog([this] { return makeEditDialog(); }, RecordAction::Edit, currentCode()))
+        refreshKeepingRow();
+}
+
+void MasterTreeListPage::viewRecord()
+{
+    if (!grid()->hasCurrentRow()) {
+        ShowWarning(m_kind.noRowToView);
+        return;
+    }
+    runRecordDialog([this] { return makeEditDialog(); }, RecordAction::View, currentCode());
+}
+
+void MasterTreeListPage::printRecord()
+{
+    makeImportDialog()->exec();
+    refreshRecord();
+}
+
+void MasterTreeListPage::generateImCodes()
+{
+    if (grid()->model()->rowCount() == 0) {
+        ShowWarning(m_kind.noRowsForCodes);
+        return;
+    }
+    try {
+        writeImCodes(codesAndNames(m_kind.nameField));
+    } catch (const fb::DbError& e) {
+        ShowTip(QStringLiteral("错误:") + e.message());
+        return;
+    }
+    ShowTip(m_kind.codesGenerated);
 }
 
 } // namespace hemu::ui

@@ -1,83 +1,56 @@
 #include "ui/masterdata/PartnerListPage.h"
 
-#include <QMenu>
-#include <QPushButton>
-
 #include "common/Messenger.h"
 #include "core/masterdata/PartnerQueries.h"
 #include "core/masterdata/PartnerService.h"
 #include "data/Dm.h"
 #include "data/fb/DbError.h"
 #include "ui/framework/DataGrid.h"
-#include "ui/framework/RowsModel.h"
 #include "ui/masterdata/PartnerColumns.h"
 #include "ui/masterdata/PartnerEditDialog.h"
 #include "ui/masterdata/PartnerImportDialog.h"
 
 namespace hemu::ui {
+namespace {
 
-PartnerListPage::PartnerListPage(QWidget* parent)
-    : MasterTreeListPage(QStringLiteral("ZlCustomClass"), core::partnerListShape(), parent)
+MasterTreeListKind partnerListKind()
+{
+    MasterTreeListKind k;
+    k.classTable = QStringLiteral("ZlCustomClass");
+    k.shape = &core::partnerListShape();
+    k.columns = partnerColumns;
+    k.nameField = QStringLiteral("CUSNAME");
+    k.noRowToEdit = QStringLiteral("当前没有客户资料记录。");
+    k.noRowToView = QStringLiteral("当前没有记录。");
+    k.noRowsForCodes = QStringLiteral("当前没有往来单位记录。");
+    k.codesGenerated = QStringLiteral("生成拼音简码成功。刷新后可看到效果");
+    return k;
+}
+
+} // namespace
+
+PartnerListPage::PartnerListPage(QWidget* parent) : MasterTreeListPage(partnerListKind(), parent)
 {
     setObjectName(QStringLiteral("frmZlCustom"));
     setWindowTitle(QStringLiteral("客户供应商资料管理"));
     setTableName(QStringLiteral("ZLCUSTOM"));
     setMenuName(QStringLiteral("mmCustom"));
-
-    QPushButton* import = button(QStringLiteral("btnPrint"));
-    import->setText(QStringLiteral("导入"));
-    import->setEnabled(true);
-    import->show();
-
-    grid()->setColumns(partnerColumns());
-    moreMenu()->addSeparator();
-    moreMenu()->addAction(QStringLiteral("生成拼音简码"), this, &PartnerListPage::generateImCodes);
     startUp();
 }
 
-void PartnerListPage::addRecord()
+std::unique_ptr<BaseInputDialog> PartnerListPage::makeEditDialog()
 {
-    try {
-        PartnerEditDialog dlg(this, grid());
-        dlg.addRecord();
-        dlg.exec();
-    } catch (const std::exception& e) {
-        ShowError(QStringLiteral("打开窗体失败。") + QString::fromUtf8(e.what()));
-    }
-    refreshKeepingRow();
+    return std::make_unique<PartnerEditDialog>(this, grid());
 }
 
-void PartnerListPage::editRecord()
+std::unique_ptr<QDialog> PartnerListPage::makeImportDialog()
 {
-    if (!grid()->hasCurrentRow()) {
-        ShowWarning(QStringLiteral("当前没有客户资料记录。"));
-        return;
-    }
-    try {
-        PartnerEditDialog dlg(this, grid());
-        dlg.editRecord(currentCode());
-        if (dlg.exec() != QDialog::Accepted)
-            return;
-    } catch (const std::exception& e) {
-        ShowError(QStringLiteral("打开窗体失败。") + QString::fromUtf8(e.what()));
-        return;
-    }
-    refreshKeepingRow();
+    return std::make_unique<PartnerImportDialog>(this);
 }
 
-void PartnerListPage::viewRecord()
+void PartnerListPage::writeImCodes(const std::vector<std::pair<QString, QString>>& rows)
 {
-    if (!grid()->hasCurrentRow()) {
-        ShowWarning(QStringLiteral("当前没有记录。"));
-        return;
-    }
-    try {
-        PartnerEditDialog dlg(this, grid());
-        dlg.viewRecord(currentCode());
-        dlg.exec();
-    } catch (const std::exception& e) {
-        ShowError(QStringLiteral("打开窗体失败。") + QString::fromUtf8(e.what()));
-    }
+    core::PartnerService(Dm::current()).generateImCodes(rows);
 }
 
 void PartnerListPage::delRecord()
@@ -105,28 +78,6 @@ void PartnerListPage::delRecord()
         return;
     }
     refreshKeepingRow();
-}
-
-void PartnerListPage::printRecord()
-{
-    PartnerImportDialog dlg(this);
-    dlg.exec();
-    refreshRecord();
-}
-
-void PartnerListPage::generateImCodes()
-{
-    if (grid()->model()->rowCount() == 0) {
-        ShowWarning(QStringLiteral("当前没有往来单位记录。"));
-        return;
-    }
-    try {
-        core::PartnerService(Dm::current()).generateImCodes(codesAndNames(QStringLiteral("CUSNAME")));
-    } catch (const fb::DbError& e) {
-        ShowTip(QStringLiteral("错误:") + e.message());
-        return;
-    }
-    ShowTip(QStringLiteral("生成拼音简码成功。刷新后可看到效果"));
 }
 
 } // namespace hemu::ui

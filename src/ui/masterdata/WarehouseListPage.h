@@ -1,11 +1,11 @@
 #pragma once
 
-#include "ui/framework/BaseListPage.h"
+#include "ui/masterdata/MasterPlainListPage.h"
 
 namespace hemu::ui {
 
 /// The warehouse list window (TfrmZlCkInfo, "仓库设置"): every warehouse, no tree or search.
-class WarehouseListPage final : public BaseListPage
+class WarehouseListPage final : public MasterPlainListPage
 {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(WarehouseListPage)
@@ -13,14 +13,14 @@ class WarehouseListPage final : public BaseListPage
 public:
     explicit WarehouseListPage(QWidget* parent = nullptr);
 
-    void addRecord() override;
-    void editRecord() override;
     void delRecord() override;
-    void viewRecord() override;
-    void refreshRecord() override;
 
     /// Name of the current warehouse, empty when none.
-    QString currentName() const;
+    QString currentName() const { return currentKey(); }
+
+protected:
+    fb::ResultSet listRows() const override;
+    std::unique_ptr<BaseInputDialog> makeEditDialog() override;
 };
 
 } // namespace hemu::ui
