@@ -1,5 +1,6 @@
 #include "ui/bills/BaseBillForm.h"
 
+#include <iterator>
 #include <optional>
 
 #include <QAction>
@@ -26,7 +27,9 @@
 #include "data/Dm.h"
 #include "data/fb/DbError.h"
 #include "data/fb/ResultSet.h"
+#include "ui/bills/BaseDataManager.h"
 #include "ui/bills/BillGridWidget.h"
+#include "ui/bills/BillListCaptions.h"
 #include "ui/bills/PickEdit.h"
 #include "ui/framework/StrGridColSetDialog.h"
 #include "ui/main/Rights.h"
@@ -145,12 +148,17 @@ void BaseBillForm::buildUi()
     m_dDate->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
     m_edtMyCode = new QLineEdit(this);
     m_edtMyCode->setObjectName(QStringLiteral("edtMyCode"));
-    head->addWidget(new QLabel(QStringLiteral("单据编号"), this), 1, 0);
-    head->addWidget(m_edtCode, 1, 1);
-    head->addWidget(new QLabel(QStringLiteral("业务日期"), this), 1, 2);
-    head->addWidget(m_dDate, 1, 3);
-    head->addWidget(new QLabel(QStringLiteral("自定义单号"), this), 1, 4);
-    head->addWidget(m_edtMyCode, 1, 5);
+    const struct
+    {
+        const char* caption;
+        QWidget* field;
+    } headFields[] = {{"单据编号", m_edtCode}, {"业务日期", m_dDate}, {"自定义单号", m_edtMyCode}};
+    for (int i = 0; i < int(std::size(headFields)); ++i) {
+        auto* label = new QLabel(QString::fromUtf8(headFields[i].caption), this);
+        label->setObjectName(QStringLiteral("lb") + headFields[i].field->objectName());
+        head->addWidget(label, 1, i * 2);
+        head->addWidget(headFields[i].field, 1, i * 2 + 1);
+    }
     for (int c : {1, 3, 5})
         head->setColumnStretch(c, 1);
     root->addLayout(head);
@@ -691,7 +699,46 @@ void BaseBillForm::showEvent(QShowEvent* event)
     getFormInfo();
     m_grid->setCurrentCell(0, 1);
     m_grid->placeButtons();
+    takeListCaptions();
     applyRights(this, m_kind.menuName);
+}
+
+const std::vector<ListCaptionLink>& BaseBillForm::headerCaptionLinks() const
+{
+    return tradeHeaderCaptionLinks();
+}
+
+void BaseBillForm::takeListCaptions()
+{
+    // The list and the bill window show one set of captions: the list's titles carry the
+    // captions the user gave its columns, so the labels follow them while the list is open.
+    try {
+        const BaseDataManager* list = findOpenList(this, m_kind.windowName);
+        if (!list || !list->master()->model()->isLoaded())
+            return;
+        const DataGrid* master = list->master();
+        for (const ListCaptionLink& link : headerCaptionLinks()) {
+            const int column = master->columnOf(link.field);
+            auto* label = findChild<QLabel*>(link.label);
+            const QString title = column >= 0 ? master->titleOf(column).trimmed() : QString();
+            if (label && !title.isEmpty())
+                label->setText(title);
+        }
+        const DataGrid* detail = list->detail();
+        if (!detail->model()->isLoaded())
+            return;
+        const QStringList fields = lineCaptionFields(m_kind.layout);
+        QStringList titles = m_grid->titles();
+        for (int c = 1; c < titles.size() && c < fields.size(); ++c) {
+            const int column = fields[c].isEmpty() ? -1 : detail->columnOf(fields[c]);
+            const QString title = column >= 0 ? detail->titleOf(column).trimmed() : QString();
+            if (!title.isEmpty())
+                titles[c] = title;
+        }
+        m_grid->setTitles(titles);
+    } catch (...) {
+        // Borrowed captions are a convenience; the window keeps its own on any failure.
+    }
 }
 
 void BaseBillForm::done(int result)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <vector>
+
 #include <QDialog>
 #include <QStringList>
 
@@ -23,6 +25,7 @@ struct ResultSet;
 namespace hemu::ui {
 
 class BillGridWidget;
+struct ListCaptionLink;
 class PickEdit;
 
 /// The base of every bill-entry window (TfrmBaseBillForm): header with code, date and custom
@@ -130,6 +133,12 @@ protected:
     QLabel* titleLabel() const { return m_lbTitle; }
     /// Adds a label and a field to the party panel.
     void addPartyField(int row, int column, const QString& caption, QWidget* field, int span = 1);
+
+    /// The header labels that take the titles of the open list's master columns.
+    virtual const std::vector<ListCaptionLink>& headerCaptionLinks() const;
+    /// When the list window of the kind is open with its bills loaded, the header labels and
+    /// the grid titles take its current column titles (custom captions included).
+    void takeListCaptions();
 
     void showEvent(QShowEvent* event) override;
     void done(int result) override;

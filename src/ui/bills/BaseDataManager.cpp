@@ -20,6 +20,7 @@
 
 #include "common/Messenger.h"
 #include "common/TextUtil.h"
+#include "core/framework/FieldCaptions.h"
 #include "data/Dm.h"
 #include "ui/framework/DataGrid.h"
 #include "ui/framework/GridExport.h"
@@ -99,7 +100,7 @@ void BaseDataManager::buildUi()
     QAction* n9 = m_moreMenu->addAction(QStringLiteral("表格列设置"));
     n9->setObjectName(QStringLiteral("N9"));
     connect(n9, &QAction::triggered, this,
-            [this] { SetColDialog::showMe(this, m_master, QString(), true, objectName()); });
+            [this] { SetColDialog::showMe(this, m_master, captionTable(), true, objectName()); });
     QAction* def = m_moreMenu->addAction(QStringLiteral("恢复默认表格列宽度"));
     def->setObjectName(QStringLiteral("mmDefault"));
     connect(def, &QAction::triggered, this, [this] {
@@ -404,6 +405,11 @@ void BaseDataManager::finishShow()
         m_master->restoreLayout(objectName());
     else
         m_master->fitColumns();
+    // Captions the user gave the columns: the bill columns under the list's own flag, the
+    // goods columns of the lines as the goods list names them.
+    if (!captionTable().isEmpty())
+        m_master->applyCaptions(captionTable(), core::fieldFlagForWindow(objectName()));
+    m_detail->applyCaptions(QStringLiteral("ZLSPINFO"));
     if (!menuName().isEmpty())
         applyRights(this, menuName());
 }

@@ -86,6 +86,8 @@ protected:
     void addSearchField(const QString& column, const QString& caption);
     /// The rights key of the window ("mmSXCH").
     virtual QString menuName() const { return {}; }
+    /// The table the master grid reads, under which its column captions are stored.
+    virtual QString captionTable() const { return {}; }
     /// Restores layouts and applies rights; subclasses call it at the end of their set-up.
     void finishShow();
     void showEvent(QShowEvent* event) override;

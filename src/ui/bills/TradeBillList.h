@@ -40,6 +40,7 @@ public:
 
 protected:
     QString menuName() const override { return m_kind.menuName; }
+    QString captionTable() const override { return m_kind.headerTable; }
     /// "当前没有销售送货单据。" and its relatives.
     QString noBillText() const;
     /// "请选择一张销售送货单后点查看。" and its relatives (查看 on a row without a code).
