@@ -55,6 +55,7 @@ MasterImportDialog::MasterImportDialog(Spec spec, QWidget* parent) : QDialog(par
     top->addWidget(help);
 
     auto* map = new QGridLayout;
+    m_map = map;
     for (int i = 0; i < m_spec.captions.size(); ++i) {
         map->addWidget(new QLabel(m_spec.captions[i], this), i / 4, (i % 4) * 2);
         auto* c = new QComboBox(this);
@@ -64,7 +65,7 @@ MasterImportDialog::MasterImportDialog(Spec spec, QWidget* parent) : QDialog(par
         map->addWidget(c, i / 4, (i % 4) * 2 + 1);
     }
     m_cbbClass = new QLineEdit(this);
-    m_cbbClass->setObjectName(QStringLiteral("cbbClass"));
+    m_cbbClass->setObjectName(m_spec.classEditName);
     m_cbbClass->setReadOnly(true);
     connect(m_cbbClass->addAction(style()->standardIcon(QStyle::SP_FileDialogDetailedView),
                                   QLineEdit::TrailingPosition),
@@ -74,7 +75,7 @@ MasterImportDialog::MasterImportDialog(Spec spec, QWidget* parent) : QDialog(par
                     m_cbbClass->setText(cls);
             });
     m_cbbState = new QComboBox(this);
-    m_cbbState->setObjectName(QStringLiteral("cbbState"));
+    m_cbbState->setObjectName(m_spec.stateComboName);
     m_cbbState->addItem(QString());
     m_cbbState->addItems(m_spec.stateItems);
     const int last = (int(m_spec.captions.size()) + 3) / 4;
@@ -104,8 +105,7 @@ MasterImportDialog::MasterImportDialog(Spec spec, QWidget* parent) : QDialog(par
 
     connect(open, &QPushButton::clicked, this, [this] {
         const QString path =
-            FileDialogs::openFileName(this, QStringLiteral("打开要导入的EXCEL文件"),
-                                      QStringLiteral("EXCEL文件 (*.xls);;XLSX (*.xlsx *.XLSX)"));
+            FileDialogs::openFileName(this, QStringLiteral("打开要导入的EXCEL文件"), m_spec.fileFilter);
         if (!path.isEmpty())
             openFile(path);
     });
@@ -212,7 +212,7 @@ bool MasterImportDialog::startImport()
         return false;
     core::ImportOutcome r;
     {
-        ProgressScope progress(QStringLiteral("正在导入，请稍等..."));
+        ProgressScope progress(m_spec.progressText);
         r = importRows(m_sheet);
     }
     switch (r.kind) {

@@ -9,6 +9,7 @@
 #include "core/masterdata/MasterRecord.h"
 
 class QComboBox;
+class QGridLayout;
 class QLineEdit;
 class QTableWidget;
 
@@ -18,7 +19,7 @@ class ExcelWorkbook;
 
 namespace hemu::ui {
 
-/// The Excel import window shared by partners and employees: open a workbook (.xls or
+/// The Excel import window shared by goods, partners and employees: open a workbook (.xls or
 /// .xlsx), choose a sheet, map its columns with one combo per field (columns named like a
 /// combo's caption are mapped at once), choose one class and one state for all rows, and
 /// import all or nothing through the core service of the concrete window.
@@ -42,6 +43,10 @@ public:
         QString classCaption;
         QString stateCaption;
         QStringList stateItems;
+        QString classEditName = QStringLiteral("cbbClass");
+        QString stateComboName = QStringLiteral("cbbState");
+        QString fileFilter = QStringLiteral("EXCEL文件 (*.xls);;XLSX (*.xlsx *.XLSX)");
+        QString progressText = QStringLiteral("正在导入，请稍等...");
     };
 
     MasterImportDialog(Spec spec, QWidget* parent = nullptr);
@@ -52,7 +57,7 @@ public:
     /// Shows a sheet and offers its columns to the mapping combos.
     void loadSheet(const QString& name);
     /// "打开导入模板": opens the template workbook, writing it first when the folder lacks it.
-    void openTemplate();
+    virtual void openTemplate();
     /// "开始导入": checks the choices, imports, shows the outcome and closes. True when imported.
     bool startImport();
 
@@ -74,6 +79,8 @@ protected:
     virtual core::ImportOutcome importRows(const core::SheetData& sheet) = 0;
     /// Warns, drops the combo down and returns false.
     bool missing(QComboBox* combo, const QString& message);
+    QTableWidget* previewGrid() const { return m_grid; }
+    QGridLayout* mappingLayout() const { return m_map; }
 
 private:
     Spec m_spec;
@@ -81,6 +88,7 @@ private:
     core::SheetData m_sheet;
     QComboBox* m_cbbSheet = nullptr;
     QTableWidget* m_grid = nullptr;
+    QGridLayout* m_map = nullptr;
     QLineEdit* m_cbbClass = nullptr;
     QComboBox* m_cbbState = nullptr;
 };
