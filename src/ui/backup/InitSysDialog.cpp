@@ -6,6 +6,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScopeGuard>
 #include <QTableWidget>
 #include <QVBoxLayout>
 
@@ -147,6 +148,19 @@ void InitSysDialog::toggleAdvanced()
 
 void InitSysDialog::startClearing()
 {
+    // The list repaints between tables, which also delivers clicks: a second 开始清除 then
+    // would start another run inside this one, so the commands wait until this run is over.
+    if (m_running)
+        return;
+    m_running = true;
+    const QList<QAbstractButton*> commands = findChildren<QAbstractButton*>();
+    for (QAbstractButton* b : commands)
+        b->setEnabled(false);
+    const auto restore = qScopeGuard([this, commands] {
+        for (QAbstractButton* b : commands)
+            b->setEnabled(true);
+        m_running = false;
+    });
     DataClearing clearing(m_dm);
     // The balance resets belong to the business choice only; without a choice made, none.
     const ClearChoice choice = m_chosen ? m_choice : ClearChoice::SelectNone;

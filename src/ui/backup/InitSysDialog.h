@@ -49,6 +49,7 @@ private:
     backup::ClearChoice m_choice = backup::ClearChoice::SelectNone;
     bool m_chosen = false;
     bool m_expanded = false;
+    bool m_running = false;
 };
 
 } // namespace hemu::ui
