@@ -1,6 +1,7 @@
 #include "core/masterdata/BankService.h"
 
 #include "common/TextUtil.h"
+#include "core/masterdata/MasterWrites.h"
 #include "data/Dm.h"
 #include "data/fb/Query.h"
 #include "data/fb/Transaction.h"
@@ -150,24 +151,9 @@ std::optional<QString> BankService::remove(const QString& code)
 
 RenameResult BankService::renameCode(const QString& oldCode, const QString& newCode)
 {
-    const QString to = newCode.trimmed();
-    if (to.isEmpty())
-        return RenameResult::Blank;
-    fb::Transaction tx(m_dm.connection());
-    if (fb::scalar(tx, QStringLiteral("Select BankCode FROM ZlBank WHERE BankCode=:c"),
-                   {{QStringLiteral("c"), to}})
-            .isValid())
-        return RenameResult::Exists;
-    const fb::Params p{{QStringLiteral("sNew"), to}, {QStringLiteral("sOld"), oldCode}};
-    for (const char* table : {"YSYFMONEY", "SZBILL", "SKFKBILL"})
-        fb::exec(tx,
-                 QStringLiteral("UPDATE %1 SET BankCode=:sNew WHERE BankCode=:sOld")
-                     .arg(QString::fromLatin1(table)),
-                 p);
-    if (fb::exec(tx, QStringLiteral("UPDATE ZlBank SET BankCode=:sNew WHERE BankCode=:sOld"), p) == 0)
-        return RenameResult::NotFound;
-    tx.commit();
-    return RenameResult::Renamed;
+    static const KeyColumn uses[] = {
+        {"YSYFMONEY", "BANKCODE"}, {"SZBILL", "BANKCODE"}, {"SKFKBILL", "BANKCODE"}};
+    return renameKey(m_dm.connection(), {"ZLBANK", "BANKCODE"}, uses, oldCode, newCode);
 }
 
 std::map<QString, Decimal> BankService::movements() const

@@ -3,6 +3,7 @@
 #include "common/AppPaths.h"
 #include "common/PinYinInitials.h"
 #include "common/TextUtil.h"
+#include "core/masterdata/MasterWrites.h"
 #include "data/Dm.h"
 #include "data/fb/DbError.h"
 #include "data/fb/Query.h"
@@ -96,13 +97,13 @@ std::optional<FieldFault> EmployeeService::check(const Employee& e, bool isNew, 
 QString EmployeeService::insert(Employee e, bool autoCode, const QString& operMan)
 {
     const QString now = nowText();
-    QString previous;
-    for (int attempt = 0;; ++attempt) {
-        const QString code = autoCode ? nextAutoCode(m_dm, QStringLiteral("ZlEmployee"),
-                                                     QStringLiteral("EmpCode"), QStringLiteral("E"), previous)
-                                      : e.code.trimmed();
-        try {
-            fb::Transaction tx(m_dm.connection());
+    return insertWithCode(
+        m_dm.connection(), autoCode, e.code, kAutoCodeAttempts,
+        [this](const QString& previous) {
+            return nextAutoCode(m_dm, QStringLiteral("ZlEmployee"), QStringLiteral("EmpCode"),
+                                QStringLiteral("E"), previous);
+        },
+        [&](fb::Transaction& tx, const QString& code) {
             fb::Params params = employeeParams(e, operMan);
             params.push_back({QStringLiteral("EMPCODE"), code});
             params.push_back({QStringLiteral("INPUTDATE"), now});
@@ -113,14 +114,7 @@ QString EmployeeService::insert(Employee e, bool autoCode, const QString& operMa
                          "(:CLASSID, :EMPCODE, :EMPNAME, :EMPSEX, :EMPPHONE, :EMPADDR, :EMPINDATE, "
                          ":EMPSTATE, :EMPNOTE, :OPERMAN, :LASTDATE, :IMCODE, :INPUTDATE)"),
                      params);
-            tx.commit();
-            return code;
-        } catch (const fb::DbError& err) {
-            if (!autoCode || !err.isUniqueViolation() || attempt + 1 >= kAutoCodeAttempts)
-                throw;
-            previous = code;
-        }
-    }
+        });
 }
 
 void EmployeeService::update(const QString& oldCode, const Employee& e, const QString& operMan)
@@ -170,13 +164,7 @@ void EmployeeService::remove(const QString& code)
 
 void EmployeeService::generateImCodes(const std::vector<std::pair<QString, QString>>& codeAndName)
 {
-    fb::Transaction tx(m_dm.connection());
-    fb::Query q(tx, QStringLiteral("update zlemployee set imcode=:p1 where empcode=:p2"));
-    for (const auto& [code, name] : codeAndName) {
-        q.bind(QStringLiteral("p1"), PinYinInitials(name).trimmed()).bind(QStringLiteral("p2"), code);
-        q.execute();
-    }
-    tx.commit();
+    writeImCodes(m_dm.connection(), {"ZLEMPLOYEE", "EMPCODE"}, codeAndName);
 }
 
 bool EmployeeService::setDefaultEmp(const QString& name)
@@ -191,7 +179,6 @@ bool EmployeeService::setDefaultEmp(const QString& name)
 ImportOutcome EmployeeService::importSheet(const SheetData& sheet, const EmployeeImportMapping& m,
                                            int classId, bool state, const QString& operMan)
 {
-    ImportOutcome result;
     const QString now = nowText();
     const QDate today = QDate::currentDate();
     auto cell = [&](int row, int column) { return column < 0 ? QString() : sheet.cell(row, column); };
@@ -200,24 +187,17 @@ ImportOutcome EmployeeService::importSheet(const SheetData& sheet, const Employe
     std::vector<QDate> dates(sheet.rows.size());
     // Every row is checked before anything is written, so a fault in the last row stops it all.
     for (int r = 0; r < int(sheet.rows.size()); ++r) {
-        if (cell(r, m.code).trimmed().isEmpty()) {
-            result.kind = MessageKind::Tip;
-            result.message = QStringLiteral("编码列有空值，不能导入，请打开EXCEL文件填写好编码列的内容。");
-            return result;
-        }
-        if (cell(r, m.name).trimmed().isEmpty()) {
-            result.kind = MessageKind::Warning;
-            result.message = QStringLiteral("EXCEL文件中的姓名字段为空，不能导入。请填好EXCEL列。");
-            return result;
-        }
+        if (cell(r, m.code).trimmed().isEmpty())
+            return ImportOutcome::blankCode();
+        if (cell(r, m.name).trimmed().isEmpty())
+            return ImportOutcome::refused(
+                MessageKind::Warning, QStringLiteral("EXCEL文件中的姓名字段为空，不能导入。请填好EXCEL列。"));
         const QString d = cell(r, m.date).trimmed();
         dates[size_t(r)] = d.isEmpty() ? today : sheetDate(d);
-        if (!dates[size_t(r)].isValid()) {
-            result.kind = MessageKind::Error;
-            result.message = QStringLiteral("导入职员资料失败：") +
-                             QStringLiteral("第%1行的入职日期“%2”不是日期。").arg(r + 2).arg(d);
-            return result;
-        }
+        if (!dates[size_t(r)].isValid())
+            return ImportOutcome::refused(
+                MessageKind::Error, QStringLiteral("导入职员资料失败：") +
+                                        QStringLiteral("第%1行的入职日期“%2”不是日期。").arg(r + 2).arg(d));
     }
     try {
         fb::Transaction tx(m_dm.connection());
@@ -244,15 +224,9 @@ ImportOutcome EmployeeService::importSheet(const SheetData& sheet, const Employe
         }
         tx.commit();
     } catch (const fb::DbError& e) {
-        result.kind = MessageKind::Error;
-        result.message = QStringLiteral("导入职员资料失败：") + e.message();
-        return result;
+        return ImportOutcome::refused(MessageKind::Error, QStringLiteral("导入职员资料失败：") + e.message());
     }
-    result.ok = true;
-    result.inserted = int(sheet.rows.size());
-    result.kind = MessageKind::Notice;
-    result.message = QStringLiteral("本次导入操作已完成。");
-    return result;
+    return ImportOutcome::done(int(sheet.rows.size()));
 }
 
 } // namespace hemu::core

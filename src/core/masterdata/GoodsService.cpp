@@ -4,6 +4,7 @@
 
 #include "common/PinYinInitials.h"
 #include "common/TextUtil.h"
+#include "core/masterdata/MasterWrites.h"
 #include "data/Dm.h"
 #include "data/fb/DbError.h"
 #include "data/fb/Query.h"
@@ -19,21 +20,16 @@ QString str(const char* text)
 }
 
 // Tables that hold goods codes in lines or stock, in the order the rename and the in-use test walk them.
-const char* const kRenameTables[] = {"BUSBILL_2", "RKBILL_2",    "LRBILL_2", "DBBILL_2",
-                                     "DBILL_2",   "CUSTOMPRICE", "PDBILL_2", "STOCKINFO"};
-const char* const kUseTables[] = {"BUSBILL_2", "RKBILL_2", "LRBILL_2", "PDBILL_2",
-                                  "DBBILL_2",  "DBILL_2",  "STOCKINFO"};
+const KeyColumn kRenames[] = {{"BUSBILL_2", "SPCODE"}, {"RKBILL_2", "SPCODE"}, {"LRBILL_2", "SPCODE"},
+                              {"DBBILL_2", "SPCODE"},  {"DBILL_2", "SPCODE"},  {"CUSTOMPRICE", "SPCODE"},
+                              {"PDBILL_2", "SPCODE"},  {"STOCKINFO", "SPCODE"}};
+const KeyColumn kUses[] = {{"BUSBILL_2", "SPCODE"}, {"RKBILL_2", "SPCODE"}, {"LRBILL_2", "SPCODE"},
+                           {"PDBILL_2", "SPCODE"},  {"DBBILL_2", "SPCODE"}, {"DBILL_2", "SPCODE"},
+                           {"STOCKINFO", "SPCODE"}};
 
 bool inUse(fb::Transaction& tx, const QString& code)
 {
-    for (const char* table : kUseTables) {
-        if (fb::scalar(tx,
-                       QStringLiteral("SELECT FIRST 1 SPCODE FROM %1 WHERE SPCODE=:sCode").arg(str(table)),
-                       {{QStringLiteral("sCode"), code}})
-                .isValid())
-            return true;
-    }
-    return false;
+    return keyInUse(tx, kUses, code);
 }
 
 } // namespace
@@ -106,11 +102,10 @@ QString GoodsService::insert(Goods g, bool autoCode, const QString& operMan)
 {
     const Settings& s = m_dm.settings();
     const QString now = nowText();
-    QString previous;
-    for (int attempt = 0;; ++attempt) {
-        const QString code = autoCode ? nextAutoCode(previous) : g.code.trimmed();
-        try {
-            fb::Transaction tx(m_dm.connection());
+    return insertWithCode(
+        m_dm.connection(), autoCode, g.code, kAutoCodeAttempts,
+        [this](const QString& previous) { return nextAutoCode(previous); },
+        [&](fb::Transaction& tx, const QString& code) {
             fb::exec(
                 tx,
                 QStringLiteral(
@@ -137,14 +132,7 @@ QString GoodsService::insert(Goods g, bool autoCode, const QString& operMan)
                  {QStringLiteral("LASTDATE"), now},
                  {QStringLiteral("OPERMAN"), operMan},
                  {QStringLiteral("IMCODE"), g.imCode.trimmed()}});
-            tx.commit();
-            return code;
-        } catch (const fb::DbError& e) {
-            if (!autoCode || !e.isUniqueViolation() || attempt + 1 >= kAutoCodeAttempts)
-                throw;
-            previous = code;
-        }
-    }
+        });
 }
 
 void GoodsService::update(Goods g, const QString& operMan)
@@ -217,20 +205,16 @@ std::optional<Goods> GoodsService::find(const QString& code) const
 
 GoodsService::RenameResult GoodsService::renameCode(const QString& oldCode, const QString& newCode)
 {
-    const QString to = newCode.trimmed();
-    if (to.isEmpty())
+    switch (renameKey(m_dm.connection(), {"ZLSPINFO", "SPCODE"}, kRenames, oldCode, newCode)) {
+    case core::RenameResult::Blank:
         return RenameResult::Blank;
-    fb::Transaction tx(m_dm.connection());
-    if (fb::scalar(tx, QStringLiteral("SELECT SPCODE FROM ZLSPINFO WHERE SPCODE=:c"),
-                   {{QStringLiteral("c"), to}})
-            .isValid())
+    case core::RenameResult::Exists:
         return RenameResult::CodeExists;
-    const fb::Params p{{QStringLiteral("sNew"), to}, {QStringLiteral("sOld"), oldCode}};
-    for (const char* table : kRenameTables)
-        fb::exec(tx, QStringLiteral("UPDATE %1 SET SPCODE=:sNew WHERE SPCODE=:sOld").arg(str(table)), p);
-    if (fb::exec(tx, QStringLiteral("UPDATE ZLSPINFO SET SPCODE=:sNew WHERE SPCODE=:sOld"), p) == 0)
-        return RenameResult::NotFound; // rolled back with the transaction
-    tx.commit();
+    case core::RenameResult::NotFound:
+        return RenameResult::NotFound;
+    case core::RenameResult::Renamed:
+        break;
+    }
     return RenameResult::Renamed;
 }
 
@@ -302,13 +286,7 @@ void GoodsService::setForCodes(BatchField field, const QVariant& value, const QS
 
 void GoodsService::generateImCodes(const std::vector<std::pair<QString, QString>>& codeAndName)
 {
-    fb::Transaction tx(m_dm.connection());
-    fb::Query q(tx, QStringLiteral("UPDATE ZLSPINFO SET IMCODE=:p1 WHERE SPCODE=:p2"));
-    for (const auto& [code, name] : codeAndName) {
-        q.bind(QStringLiteral("p1"), PinYinInitials(name).trimmed()).bind(QStringLiteral("p2"), code);
-        q.execute();
-    }
-    tx.commit();
+    writeImCodes(m_dm.connection(), {"ZLSPINFO", "SPCODE"}, codeAndName);
 }
 
 GoodsImportResult GoodsService::importSheet(const SheetData& sheet, const GoodsImportMapping& m, int classId,
@@ -347,16 +325,11 @@ GoodsImportResult GoodsService::importSheet(const SheetData& sheet, const GoodsI
         for (int r = 0; r < int(sheet.rows.size()); ++r) {
             const QString code = cell(r, m.code).trimmed();
             const QString name = cell(r, m.name).trimmed();
-            if (code.isEmpty()) {
-                result.kind = MessageKind::Tip;
-                result.message = str("编码列有空值，不能导入，请打开EXCEL文件填写好编码列的内容。");
-                return result; // the transaction rolls back
-            }
-            if (name.isEmpty()) {
-                result.kind = MessageKind::Warning;
-                result.message = str("EXCEL文件中的商品名称字段为空，不能导入。请填好EXCEL列。");
-                return result;
-            }
+            if (code.isEmpty())
+                return ImportOutcome::blankCode(); // the transaction rolls back
+            if (name.isEmpty())
+                return ImportOutcome::refused(
+                    MessageKind::Warning, str("EXCEL文件中的商品名称字段为空，不能导入。请填好EXCEL列。"));
             const auto inPrice = number(r, m.inPrice, s.pricePlaces(), str("成本单价"));
             const auto outPrice = number(r, m.outPrice, s.pricePlaces(), str("送货单价"));
             const auto low = number(r, m.low, s.countPlaces(), str("库存下限"));
@@ -385,15 +358,9 @@ GoodsImportResult GoodsService::importSheet(const SheetData& sheet, const GoodsI
         }
         tx.commit();
     } catch (const fb::DbError& e) {
-        result.kind = MessageKind::Error;
-        result.message = str("导入商品资料失败：") + e.message();
-        return result;
+        return ImportOutcome::refused(MessageKind::Error, str("导入商品资料失败：") + e.message());
     }
-    result.ok = true;
-    result.inserted = int(sheet.rows.size());
-    result.kind = MessageKind::Notice;
-    result.message = str("本次导入操作已完成。");
-    return result;
+    return ImportOutcome::done(int(sheet.rows.size()));
 }
 
 } // namespace hemu::core

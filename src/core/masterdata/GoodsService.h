@@ -9,6 +9,7 @@
 
 #include "core/framework/SheetTable.h"
 #include "core/masterdata/Goods.h"
+#include "core/masterdata/ImportOutcome.h"
 
 namespace hemu {
 class Dm;
@@ -31,23 +32,8 @@ struct GoodsFault
     QString message;
 };
 
-/// How a message is to be shown: the same words reach the window and hemu-admin.
-enum class MessageKind
-{
-    Tip,
-    Warning,
-    Error,
-    Notice
-};
-
 /// Outcome of a goods import.
-struct GoodsImportResult
-{
-    bool ok = false;
-    int inserted = 0;
-    MessageKind kind = MessageKind::Notice;
-    QString message;
-};
+using GoodsImportResult = ImportOutcome;
 
 /// Which Excel column feeds which goods column; -1 = not mapped.
 struct GoodsImportMapping

@@ -10,6 +10,7 @@
 #include "core/framework/ListQuery.h"
 #include "core/masterdata/GoodsQueries.h"
 #include "core/masterdata/GoodsService.h"
+#include "core/masterdata/ImportOutcome.h"
 
 namespace hemu {
 class Dm;
@@ -32,15 +33,6 @@ enum class RenameResult
     Blank,
     Exists,
     NotFound
-};
-
-/// Outcome of an Excel import: the message and how it is shown, and the rows written.
-struct ImportOutcome
-{
-    bool ok = false;
-    int inserted = 0;
-    MessageKind kind = MessageKind::Notice;
-    QString message;
 };
 
 /// The next automatic code ("K00001", "E00001") for a new record. After a save was refused

@@ -4,6 +4,7 @@
 
 #include "common/PinYinInitials.h"
 #include "common/TextUtil.h"
+#include "core/masterdata/MasterWrites.h"
 #include "data/Dm.h"
 #include "data/fb/DbError.h"
 #include "data/fb/Query.h"
@@ -13,23 +14,17 @@
 namespace hemu::core {
 namespace {
 
-// Tables whose CUSCODE names a partner, in the order the in-use test walks them.
-const char* const kUseTables[] = {"BUSBILL", "RKBILL", "DBILL", "INITMONEY", "YSYFMONEY", "SKFKBILL"};
-// Tables whose CUSCODE follows a code change, ZLCUSTOM itself last.
-const char* const kRenameTables[] = {"BUSBILL",   "RKBILL",   "DBILL",      "INITMONEY",
-                                     "YSYFMONEY", "SKFKBILL", "CUSTOMPRICE"};
+// Where a partner's code is used, in the order the in-use test walks them.
+const KeyColumn kUses[] = {{"BUSBILL", "CUSCODE"},   {"RKBILL", "CUSCODE"},    {"DBILL", "CUSCODE"},
+                           {"INITMONEY", "CUSCODE"}, {"YSYFMONEY", "CUSCODE"}, {"SKFKBILL", "CUSCODE"}};
+// Where a code change reaches, ZLCUSTOM itself last.
+const KeyColumn kRenames[] = {{"BUSBILL", "CUSCODE"},    {"RKBILL", "CUSCODE"},    {"DBILL", "CUSCODE"},
+                              {"INITMONEY", "CUSCODE"},  {"YSYFMONEY", "CUSCODE"}, {"SKFKBILL", "CUSCODE"},
+                              {"CUSTOMPRICE", "CUSCODE"}};
 
 bool inUse(fb::Transaction& tx, const QString& code)
 {
-    for (const char* table : kUseTables) {
-        if (fb::scalar(tx,
-                       QStringLiteral("SELECT FIRST 1 CUSCODE FROM %1 WHERE CUSCODE=:sCode")
-                           .arg(QString::fromLatin1(table)),
-                       {{QStringLiteral("sCode"), code}})
-                .isValid())
-            return true;
-    }
-    return false;
+    return keyInUse(tx, kUses, code);
 }
 
 QVariant orNull(const QString& text)
@@ -116,13 +111,13 @@ std::optional<FieldFault> PartnerService::check(const Partner& p, bool isNew, bo
 QString PartnerService::insert(Partner p, bool autoCode, const QString& operMan)
 {
     const QString now = nowText();
-    QString previous;
-    for (int attempt = 0;; ++attempt) {
-        const QString code = autoCode ? nextAutoCode(m_dm, QStringLiteral("ZlCustom"),
-                                                     QStringLiteral("CusCode"), QStringLiteral("K"), previous)
-                                      : p.code.trimmed();
-        try {
-            fb::Transaction tx(m_dm.connection());
+    return insertWithCode(
+        m_dm.connection(), autoCode, p.code, kAutoCodeAttempts,
+        [this](const QString& previous) {
+            return nextAutoCode(m_dm, QStringLiteral("ZlCustom"), QStringLiteral("CusCode"),
+                                QStringLiteral("K"), previous);
+        },
+        [&](fb::Transaction& tx, const QString& code) {
             fb::Params params = partnerParams(p, operMan);
             params.push_back({QStringLiteral("CUSCODE"), code});
             params.push_back({QStringLiteral("INPUTDATE"), now});
@@ -136,14 +131,7 @@ QString PartnerService::insert(Partner p, bool autoCode, const QString& operMan)
                     ":CUSADDR, :CUSFAX, :CUSEMAIL, :CLASSID, :CUSURL, :CUSBANK, :CUSACCNO, :CUSTAXNO, "
                     ":CUSNOTE, :CUSSTATE, :INPUTDATE, :LASTDATE, :MONEY0, :MONEY0, :OPERMAN, :IMCODE)"),
                 params);
-            tx.commit();
-            return code;
-        } catch (const fb::DbError& e) {
-            if (!autoCode || !e.isUniqueViolation() || attempt + 1 >= kAutoCodeAttempts)
-                throw;
-            previous = code;
-        }
-    }
+        });
 }
 
 void PartnerService::update(const Partner& p, const QString& operMan)
@@ -192,24 +180,7 @@ std::optional<Partner> PartnerService::find(const QString& code) const
 
 RenameResult PartnerService::renameCode(const QString& oldCode, const QString& newCode)
 {
-    const QString to = newCode.trimmed();
-    if (to.isEmpty())
-        return RenameResult::Blank;
-    fb::Transaction tx(m_dm.connection());
-    if (fb::scalar(tx, QStringLiteral("SELECT CUSCODE FROM ZLCUSTOM WHERE CUSCODE=:c"),
-                   {{QStringLiteral("c"), to}})
-            .isValid())
-        return RenameResult::Exists;
-    const fb::Params p{{QStringLiteral("sNew"), to}, {QStringLiteral("sOld"), oldCode}};
-    for (const char* table : kRenameTables)
-        fb::exec(
-            tx,
-            QStringLiteral("UPDATE %1 SET CUSCODE=:sNew WHERE CUSCODE=:sOld").arg(QString::fromLatin1(table)),
-            p);
-    if (fb::exec(tx, QStringLiteral("UPDATE ZLCUSTOM SET CUSCODE=:sNew WHERE CUSCODE=:sOld"), p) == 0)
-        return RenameResult::NotFound; // rolled back with the transaction
-    tx.commit();
-    return RenameResult::Renamed;
+    return renameKey(m_dm.connection(), {"ZLCUSTOM", "CUSCODE"}, kRenames, oldCode, newCode);
 }
 
 bool PartnerService::isInUse(const QString& code) const
@@ -235,36 +206,24 @@ PartnerService::DeleteResult PartnerService::remove(const QString& code)
 
 void PartnerService::generateImCodes(const std::vector<std::pair<QString, QString>>& codeAndName)
 {
-    fb::Transaction tx(m_dm.connection());
-    fb::Query q(tx, QStringLiteral("UPDATE ZLCUSTOM SET IMCODE=:p1 WHERE CUSCODE=:p2"));
-    for (const auto& [code, name] : codeAndName) {
-        q.bind(QStringLiteral("p1"), PinYinInitials(name).trimmed()).bind(QStringLiteral("p2"), code);
-        q.execute();
-    }
-    tx.commit();
+    writeImCodes(m_dm.connection(), {"ZLCUSTOM", "CUSCODE"}, codeAndName);
 }
 
 ImportOutcome PartnerService::importSheet(const SheetData& sheet, const PartnerImportMapping& m, int classId,
                                           bool state, const QString& operMan)
 {
-    ImportOutcome result;
     const QString now = nowText();
     auto cell = [&](int row, int column) { return column < 0 ? QString() : sheet.cell(row, column); };
     auto text = [&](int row, int column) { return orNull(cell(row, column)); };
 
     // Every row is checked before anything is written, so a fault in the last row stops it all.
     for (int r = 0; r < int(sheet.rows.size()); ++r) {
-        if (cell(r, m.code).trimmed().isEmpty()) {
-            result.kind = MessageKind::Tip;
-            result.message = QStringLiteral("编码列有空值，不能导入，请打开EXCEL文件填写好编码列的内容。");
-            return result;
-        }
-        if (cell(r, m.name).trimmed().isEmpty()) {
-            result.kind = MessageKind::Warning;
-            result.message =
-                QStringLiteral("EXCEL文件中的客户名称列为空，不能导入。请填好EXCEL的客户名称列。");
-            return result;
-        }
+        if (cell(r, m.code).trimmed().isEmpty())
+            return ImportOutcome::blankCode();
+        if (cell(r, m.name).trimmed().isEmpty())
+            return ImportOutcome::refused(
+                MessageKind::Warning,
+                QStringLiteral("EXCEL文件中的客户名称列为空，不能导入。请填好EXCEL的客户名称列。"));
     }
     try {
         fb::Transaction tx(m_dm.connection());
@@ -300,15 +259,9 @@ ImportOutcome PartnerService::importSheet(const SheetData& sheet, const PartnerI
         }
         tx.commit();
     } catch (const fb::DbError& e) {
-        result.kind = MessageKind::Error;
-        result.message = QStringLiteral("导客户资料失败：") + e.message();
-        return result;
+        return ImportOutcome::refused(MessageKind::Error, QStringLiteral("导客户资料失败：") + e.message());
     }
-    result.ok = true;
-    result.inserted = int(sheet.rows.size());
-    result.kind = MessageKind::Notice;
-    result.message = QStringLiteral("本次导入操作已完成。");
-    return result;
+    return ImportOutcome::done(int(sheet.rows.size()));
 }
 
 } // namespace hemu::core

@@ -2,6 +2,7 @@
 
 #include "common/AppPaths.h"
 #include "common/TextUtil.h"
+#include "core/masterdata/MasterWrites.h"
 #include "data/Dm.h"
 #include "data/fb/Query.h"
 #include "data/fb/Transaction.h"
@@ -9,34 +10,20 @@
 namespace hemu::core {
 namespace {
 
-struct Use
-{
-    const char* table;
-    const char* column;
-};
-
 // Where a warehouse name is used, in the order the in-use test walks them.
 // The source side of a transfer counts as well: deleting it would leave the transfer naming
 // a warehouse that no longer exists.
-const Use kUses[] = {{"BUSBILL", "CKNAME"}, {"LRBILL", "CKNAME"},   {"RKBILL", "CKNAME"},
-                     {"DBILL", "CKNAME"},   {"PDBILL", "CKNAME"},   {"DBBILL", "INCK"},
-                     {"DBBILL", "OUTCK"},   {"STOCKINFO", "CKNAME"}};
+const KeyColumn kUses[] = {{"BUSBILL", "CKNAME"}, {"LRBILL", "CKNAME"},   {"RKBILL", "CKNAME"},
+                           {"DBILL", "CKNAME"},   {"PDBILL", "CKNAME"},   {"DBBILL", "INCK"},
+                           {"DBBILL", "OUTCK"},   {"STOCKINFO", "CKNAME"}};
 // Where a rename reaches, ZLCKINFO itself last.
-const Use kRenames[] = {{"BUSBILL", "CKNAME"}, {"RKBILL", "CKNAME"},   {"LRBILL", "CKNAME"},
-                        {"PDBILL", "CKNAME"},  {"DBILL", "CKNAME"},    {"DBBILL", "INCK"},
-                        {"DBBILL", "OUTCK"},   {"STOCKINFO", "CKNAME"}};
+const KeyColumn kRenames[] = {{"BUSBILL", "CKNAME"}, {"RKBILL", "CKNAME"},   {"LRBILL", "CKNAME"},
+                              {"PDBILL", "CKNAME"},  {"DBILL", "CKNAME"},    {"DBBILL", "INCK"},
+                              {"DBBILL", "OUTCK"},   {"STOCKINFO", "CKNAME"}};
 
 bool inUse(fb::Transaction& tx, const QString& name)
 {
-    for (const Use& u : kUses) {
-        if (fb::scalar(tx,
-                       QStringLiteral("SELECT FIRST 1 %2 FROM %1 WHERE %2=:sName")
-                           .arg(QString::fromLatin1(u.table), QString::fromLatin1(u.column)),
-                       {{QStringLiteral("sName"), name}})
-                .isValid())
-            return true;
-    }
-    return false;
+    return keyInUse(tx, kUses, name);
 }
 
 fb::Params warehouseParams(const Warehouse& w, const QString& operMan)
@@ -131,24 +118,7 @@ WarehouseService::DeleteResult WarehouseService::remove(const QString& name)
 
 RenameResult WarehouseService::renameName(const QString& oldName, const QString& newName)
 {
-    const QString to = newName.trimmed();
-    if (to.isEmpty())
-        return RenameResult::Blank;
-    fb::Transaction tx(m_dm.connection());
-    if (fb::scalar(tx, QStringLiteral("Select CKNAME FROM ZlCkInfo WHERE CKNAME=:n"),
-                   {{QStringLiteral("n"), to}})
-            .isValid())
-        return RenameResult::Exists;
-    const fb::Params p{{QStringLiteral("sNew"), to}, {QStringLiteral("sOld"), oldName}};
-    for (const Use& u : kRenames)
-        fb::exec(tx,
-                 QStringLiteral("UPDATE %1 SET %2=:sNew WHERE %2=:sOld")
-                     .arg(QString::fromLatin1(u.table), QString::fromLatin1(u.column)),
-                 p);
-    if (fb::exec(tx, QStringLiteral("UPDATE ZLCKINFO SET CKNAME=:sNew WHERE CKNAME=:sOld"), p) == 0)
-        return RenameResult::NotFound;
-    tx.commit();
-    return RenameResult::Renamed;
+    return renameKey(m_dm.connection(), {"ZLCKINFO", "CKNAME"}, kRenames, oldName, newName);
 }
 
 bool WarehouseService::setDefaultCk(const QString& name)

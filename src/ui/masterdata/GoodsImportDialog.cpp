@@ -87,16 +87,9 @@ bool GoodsImportDialog::checkChoices()
 
 core::ImportOutcome GoodsImportDialog::importRows(const core::SheetData& sheet)
 {
-    const core::GoodsImportResult r =
-        core::GoodsService(Dm::current())
-            .importSheet(sheet, mapping(), classId(), stateCombo()->currentText() == QStringLiteral("启用"),
-                         Dm::current().userName);
-    core::ImportOutcome o;
-    o.ok = r.ok;
-    o.inserted = r.inserted;
-    o.kind = r.kind;
-    o.message = r.message;
-    return o;
+    return core::GoodsService(Dm::current())
+        .importSheet(sheet, mapping(), classId(), stateCombo()->currentText() == QStringLiteral("启用"),
+                     Dm::current().userName);
 }
 
 } // namespace hemu::ui
