@@ -7,6 +7,7 @@
 #include "common/AppPaths.h"
 #include "common/Messenger.h"
 #include "common/TextUtil.h"
+#include "data/RightsUpgrade.h"
 #include "data/fb/DbError.h"
 #include "data/fb/Query.h"
 #include "data/fb/Transaction.h"
@@ -149,6 +150,9 @@ void Dm::initVar()
     const int dbType = m_settings.DBType;
     m_settings = Settings::load(AppPaths::sysSetIni(), AppPaths::programDir());
     m_settings.DBType = dbType == 326 || dbType == 929 || dbType == 912 ? m_settings.DBType : dbType;
+
+    // Account sets made by an earlier program get the rights of the controls added since.
+    schema::upgradeRights(m_connection);
 
     progress.setText(str("正在载入全局信息..."));
     m_company = {};
