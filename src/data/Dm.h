@@ -52,7 +52,9 @@ public:
     void disconnect();
     bool isConnected() const { return m_connection.isOpen(); }
 
-    /// Loads SysSet.ini (creating it when missing), the company data and the custom captions.
+    /// Loads SysSet.ini (creating it when missing), the company data and the custom captions,
+    /// after adding the rights rows an account set of an earlier program lacks
+    /// (schema::upgradeRights).
     void initVar();
 
     fb::Connection& connection() { return m_connection; }
