@@ -14,6 +14,7 @@
 #include "common/Messenger.h"
 #include "data/Dm.h"
 #include "ui/app/InstanceLock.h"
+#include "ui/app/QtTranslations.h"
 #include "ui/app/StartupSequence.h"
 #include "ui/main/MainWindow.h"
 #include "ui/main/WindowRegistry.h"
@@ -40,6 +41,7 @@ void setUpApplication(QApplication& app)
     // Dates and numbers are always written with the program's own fixed patterns; the
     // locale only names months and days in Chinese where Qt shows them.
     QLocale::setDefault(QLocale(QLocale::Chinese, QLocale::China));
+    hemu::ui::installQtTranslations(app);
 }
 
 void checkScreen()

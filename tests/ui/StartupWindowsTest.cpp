@@ -10,6 +10,7 @@
 #include <QTableWidget>
 #include <QTest>
 #include <QTimer>
+#include <QTranslator>
 
 #include <gtest/gtest.h>
 
@@ -28,6 +29,7 @@
 #include "ui/app/InstanceLock.h"
 #include "ui/app/LoginWindow.h"
 #include "ui/app/ModPwdWindow.h"
+#include "ui/app/QtTranslations.h"
 #include "ui/app/ModWenTiWindow.h"
 #include "ui/app/OperatorCombo.h"
 #include "ui/app/SelectDbWindow.h"
@@ -411,4 +413,16 @@ TEST(InstanceLock, ASecondCopyIsRefusedUntilTheFirstLetsGo)
         EXPECT_TRUE(next.tryLock(0)) << "the restarted copy gets it";
     }
     hemu::AppPaths::setProgramDir(QString());
+}
+
+TEST(QtTexts, QtsOwnDialogsSpeakChinese)
+{
+    QTranslator* texts = hemu::ui::installQtTranslations(*QCoreApplication::instance());
+    ASSERT_NE(texts, nullptr) << "qt6-translations-l10n is not installed";
+    const QString lookIn = QCoreApplication::translate("QFileDialog", "Look in:");
+    const QString cancel = QCoreApplication::translate("QPlatformTheme", "Cancel");
+    QCoreApplication::removeTranslator(texts);
+    delete texts;
+    EXPECT_NE(lookIn, QStringLiteral("Look in:"));
+    EXPECT_NE(cancel, QStringLiteral("Cancel"));
 }
