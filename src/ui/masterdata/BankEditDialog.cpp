@@ -11,8 +11,8 @@
 #include "core/masterdata/BankService.h"
 #include "data/Dm.h"
 #include "data/fb/DbError.h"
+#include "ui/masterdata/EditDialogSteps.h"
 #include "ui/masterdata/MasterEditForm.h"
-#include "ui/widgets/InputBox.h"
 
 namespace hemu::ui {
 
@@ -109,15 +109,7 @@ bool BankEditDialog::checkInput()
     }
     if (!fault)
         return true;
-    ShowWarning(fault->message);
-    if (fault->field == QLatin1String("cbbState")) {
-        m_cbbState->showPopup();
-    } else if (QLineEdit* e = edit(fault->field)) {
-        if (e->isEnabled()) {
-            e->setFocus();
-            e->selectAll();
-        }
-    }
+    showFieldFault(this, *fault);
     return false;
 }
 
@@ -137,11 +129,7 @@ bool BankEditDialog::saveEditedRecord()
     try {
         core::BankService(Dm::current()).update(collect(), Dm::current().userName);
     } catch (const fb::DbError& e) {
-        if (e.isUniqueViolation() ||
-            e.message().contains(QLatin1String("violation of primary or unique key")))
-            ShowWarning(QStringLiteral("系统已存在相同编码，请重新输入。"));
-        else
-            ShowWarning(QStringLiteral("错误信息：") + e.message());
+        showUpdateError(e, QStringLiteral("系统已存在相同编码，请重新输入。"));
         return false;
     }
     return true;
@@ -149,29 +137,16 @@ bool BankEditDialog::saveEditedRecord()
 
 void BankEditDialog::editCode()
 {
-    const QString answer =
-        InputBox::ask(QStringLiteral("编码修改"), QStringLiteral("请输入一个新的编码")).trimmed();
-    if (answer.isEmpty())
-        return;
     const QString old =
         m_loadedCode.isEmpty() ? edit(QStringLiteral("edtCode"))->text().trimmed() : m_loadedCode;
-    try {
-        switch (core::BankService(Dm::current()).renameCode(old, answer)) {
-        case core::RenameResult::Exists:
-            ShowWarning(QStringLiteral("系统已存在该编码，请输入另一个。"));
-            return;
-        case core::RenameResult::Blank:
-        case core::RenameResult::NotFound:
-            return;
-        case core::RenameResult::Renamed:
-            break;
-        }
-    } catch (const fb::DbError& e) {
-        ShowTip(QStringLiteral("错误：") + e.message());
+    const auto renamed =
+        askRename(QStringLiteral("编码修改"), QStringLiteral("请输入一个新的编码"),
+                  QStringLiteral("系统已存在该编码，请输入另一个。"),
+                  [&](const QString& to) { return core::BankService(Dm::current()).renameCode(old, to); });
+    if (!renamed)
         return;
-    }
-    m_loadedCode = answer;
-    edit(QStringLiteral("edtCode"))->setText(answer);
+    m_loadedCode = *renamed;
+    edit(QStringLiteral("edtCode"))->setText(*renamed);
     ShowTip(QStringLiteral("编码修改成功，刷新资料窗口将会看到已修改的编码。"));
 }
 

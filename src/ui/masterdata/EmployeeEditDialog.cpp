@@ -9,7 +9,6 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 
-#include "common/AppPaths.h"
 #include "common/Messenger.h"
 #include "common/PinYinInitials.h"
 #include "common/TextUtil.h"
@@ -17,6 +16,7 @@
 #include "data/Dm.h"
 #include "data/fb/DbError.h"
 #include "ui/masterdata/ClassSelectDialog.h"
+#include "ui/masterdata/EditDialogSteps.h"
 #include "ui/masterdata/MasterEditForm.h"
 
 namespace hemu::ui {
@@ -93,33 +93,14 @@ void EmployeeEditDialog::fillDefaults()
     m_cbbState->setCurrentIndex(0);
     m_btnDefault->setChecked(false);
     m_mmNote->clear();
-    m_btnAutoCode->setEnabled(true);
-    QLineEdit* code = edit(QStringLiteral("edtCode"));
-    if (Dm::current().settings().AutoEmpCode) {
-        m_btnAutoCode->setChecked(true);
-        code->setEnabled(false);
-        code->setText(nextCode());
-        if (code->text().isEmpty()) {
-            code->setEnabled(true);
-            m_btnAutoCode->setChecked(false);
-        }
-        edit(QStringLiteral("edtName"))->setFocus();
-    } else {
-        m_btnAutoCode->setChecked(false);
-        code->setEnabled(true);
-        code->setFocus();
-    }
+    startCode(m_btnAutoCode, edit(QStringLiteral("edtCode")), edit(QStringLiteral("edtName")),
+              Dm::current().settings().AutoEmpCode, [this] { return nextCode(); });
 }
 
 void EmployeeEditDialog::autoCodeClicked(bool on)
 {
-    Dm::current().settings().setFlag(AppPaths::sysSetIni(), QStringLiteral("AutoEmpCode"), on);
-    QLineEdit* code = edit(QStringLiteral("edtCode"));
-    code->setEnabled(!on);
-    if (on)
-        code->setText(nextCode());
-    else
-        code->clear();
+    switchAutoCode(edit(QStringLiteral("edtCode")), QStringLiteral("AutoEmpCode"), on,
+                   [this] { return nextCode(); });
 }
 
 void EmployeeEditDialog::loadRecord(const QString& code)
@@ -182,15 +163,7 @@ bool EmployeeEditDialog::checkInput()
     }
     if (!fault)
         return true;
-    ShowWarning(fault->message);
-    if (QComboBox* c = findChild<QComboBox*>(fault->field)) {
-        c->showPopup();
-    } else if (QLineEdit* e = edit(fault->field)) {
-        if (e->isEnabled()) {
-            e->setFocus();
-            e->selectAll();
-        }
-    }
+    showFieldFault(this, *fault);
     return false;
 }
 
@@ -226,11 +199,7 @@ bool EmployeeEditDialog::saveEditedRecord()
         core::EmployeeService(Dm::current())
             .update(m_loadedCode.isEmpty() ? e.code : m_loadedCode, e, Dm::current().userName);
     } catch (const fb::DbError& err) {
-        if (err.isUniqueViolation() ||
-            err.message().contains(QLatin1String("violation of primary or unique key")))
-            ShowWarning(QStringLiteral("系统已存在相同工号，请重新输入。"));
-        else
-            ShowWarning(QStringLiteral("错误信息：") + err.message());
+        showUpdateError(err, QStringLiteral("系统已存在相同工号，请重新输入。"));
         return false;
     }
     m_savedCode = e.code;

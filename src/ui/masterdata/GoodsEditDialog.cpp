@@ -9,7 +9,6 @@
 #include <QPushButton>
 #include <QRegularExpressionValidator>
 
-#include "common/AppPaths.h"
 #include "common/Messenger.h"
 #include "common/PinYinInitials.h"
 #include "common/TextUtil.h"
@@ -18,10 +17,28 @@
 #include "data/fb/DbError.h"
 #include "ui/framework/DataGrid.h"
 #include "ui/masterdata/ClassSelectDialog.h"
+#include "ui/masterdata/EditDialogSteps.h"
 #include "ui/masterdata/TypeListDialog.h"
-#include "ui/widgets/InputBox.h"
 
 namespace hemu::ui {
+namespace {
+
+core::RenameResult asRenameResult(core::GoodsService::RenameResult r)
+{
+    switch (r) {
+    case core::GoodsService::RenameResult::CodeExists:
+        return core::RenameResult::Exists;
+    case core::GoodsService::RenameResult::Blank:
+        return core::RenameResult::Blank;
+    case core::GoodsService::RenameResult::NotFound:
+        return core::RenameResult::NotFound;
+    case core::GoodsService::RenameResult::Renamed:
+        break;
+    }
+    return core::RenameResult::Renamed;
+}
+
+} // namespace
 
 GoodsEditDialog::GoodsEditDialog(QWidget* parent, const DataGrid* listGrid)
     : BaseInputDialog(parent), m_listGrid(listGrid)
@@ -162,35 +179,19 @@ void GoodsEditDialog::fillDefaults()
 {
     m_cbbState->setCurrentIndex(1);
     m_btnEditCode->hide();
-    m_btnAutoCode->setEnabled(true);
-    QLineEdit* code = edit(QStringLiteral("edtCode"));
-    if (Dm::current().settings().AutoSpCode) {
-        m_btnAutoCode->setChecked(true);
-        code->setEnabled(false);
-        code->setText(Dm::current().getAutoCode(QStringLiteral("ZlSpInfo"), QStringLiteral("SpCode"),
-                                                QStringLiteral("S")));
-        if (code->text().isEmpty()) {
-            code->setEnabled(true);
-            m_btnAutoCode->setChecked(false);
-        }
-        edit(QStringLiteral("edtName"))->setFocus();
-    } else {
-        m_btnAutoCode->setChecked(false);
-        code->setEnabled(true);
-        code->setFocus();
-    }
+    startCode(m_btnAutoCode, edit(QStringLiteral("edtCode")), edit(QStringLiteral("edtName")),
+              Dm::current().settings().AutoSpCode, [] {
+                  return Dm::current().getAutoCode(QStringLiteral("ZlSpInfo"), QStringLiteral("SpCode"),
+                                                   QStringLiteral("S"));
+              });
 }
 
 void GoodsEditDialog::autoCodeClicked(bool on)
 {
-    Dm::current().settings().setFlag(AppPaths::sysSetIni(), QStringLiteral("AutoSpCode"), on);
-    QLineEdit* code = edit(QStringLiteral("edtCode"));
-    code->setEnabled(!on);
-    if (on)
-        code->setText(Dm::current().getAutoCode(QStringLiteral("ZlSpInfo"), QStringLiteral("SpCode"),
-                                                QStringLiteral("S")));
-    else
-        code->clear();
+    switchAutoCode(edit(QStringLiteral("edtCode")), QStringLiteral("AutoSpCode"), on, [] {
+        return Dm::current().getAutoCode(QStringLiteral("ZlSpInfo"), QStringLiteral("SpCode"),
+                                         QStringLiteral("S"));
+    });
 }
 
 void GoodsEditDialog::loadRecord(const QString& code)
@@ -329,29 +330,17 @@ bool GoodsEditDialog::saveEditedRecord()
 
 void GoodsEditDialog::editCode()
 {
-    const QString answer =
-        InputBox::ask(QStringLiteral("编码修改"), QStringLiteral("请输入一个新的编码")).trimmed();
-    if (answer.isEmpty())
+    const auto renamed =
+        askRename(QStringLiteral("编码修改"), QStringLiteral("请输入一个新的编码"),
+                  QStringLiteral("系统已存在该编码，请输入另一个。"), [this](const QString& to) {
+                      const QString old = edit(QStringLiteral("edtCode"))->text().trimmed();
+                      return asRenameResult(core::GoodsService(Dm::current()).renameCode(old, to));
+                  });
+    if (!renamed)
         return;
-    try {
-        const QString old = edit(QStringLiteral("edtCode"))->text().trimmed();
-        switch (core::GoodsService(Dm::current()).renameCode(old, answer)) {
-        case core::GoodsService::RenameResult::CodeExists:
-            ShowWarning(QStringLiteral("系统已存在该编码，请输入另一个。"));
-            return;
-        case core::GoodsService::RenameResult::Blank:
-        case core::GoodsService::RenameResult::NotFound:
-            return;
-        case core::GoodsService::RenameResult::Renamed:
-            break;
-        }
-    } catch (const fb::DbError& e) {
-        ShowTip(QStringLiteral("错误：") + e.message());
-        return;
-    }
-    edit(QStringLiteral("edtCode"))->setText(answer);
-    m_savedCode = answer;
-    m_loadedCode = answer;
+    edit(QStringLiteral("edtCode"))->setText(*renamed);
+    m_savedCode = *renamed;
+    m_loadedCode = *renamed;
     ShowTip(QStringLiteral("编码修改成功，刷新商品资料窗口将会看到已修改的编码。"));
     accept();
 }

@@ -8,7 +8,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 
-#include "common/AppPaths.h"
 #include "common/Messenger.h"
 #include "common/PinYinInitials.h"
 #include "common/TextUtil.h"
@@ -16,8 +15,8 @@
 #include "data/Dm.h"
 #include "data/fb/DbError.h"
 #include "ui/masterdata/ClassSelectDialog.h"
+#include "ui/masterdata/EditDialogSteps.h"
 #include "ui/masterdata/MasterEditForm.h"
-#include "ui/widgets/InputBox.h"
 
 namespace hemu::ui {
 
@@ -89,33 +88,14 @@ void PartnerEditDialog::fillDefaults()
 {
     m_cbbState->setCurrentIndex(0);
     m_btnEditCode->hide();
-    m_btnAutoCode->setEnabled(true);
-    QLineEdit* code = edit(QStringLiteral("edtCode"));
-    if (Dm::current().settings().AutoCusCode) {
-        m_btnAutoCode->setChecked(true);
-        code->setEnabled(false);
-        code->setText(nextCode());
-        if (code->text().isEmpty()) {
-            code->setEnabled(true);
-            m_btnAutoCode->setChecked(false);
-        }
-        edit(QStringLiteral("edtName"))->setFocus();
-    } else {
-        m_btnAutoCode->setChecked(false);
-        code->setEnabled(true);
-        code->setFocus();
-    }
+    startCode(m_btnAutoCode, edit(QStringLiteral("edtCode")), edit(QStringLiteral("edtName")),
+              Dm::current().settings().AutoCusCode, [this] { return nextCode(); });
 }
 
 void PartnerEditDialog::autoCodeClicked(bool on)
 {
-    Dm::current().settings().setFlag(AppPaths::sysSetIni(), QStringLiteral("AutoCusCode"), on);
-    QLineEdit* code = edit(QStringLiteral("edtCode"));
-    code->setEnabled(!on);
-    if (on)
-        code->setText(nextCode());
-    else
-        code->clear();
+    switchAutoCode(edit(QStringLiteral("edtCode")), QStringLiteral("AutoCusCode"), on,
+                   [this] { return nextCode(); });
 }
 
 void PartnerEditDialog::loadRecord(const QString& code)
@@ -185,15 +165,7 @@ bool PartnerEditDialog::checkInput()
         return false;
     }
     if (fault) {
-        ShowWarning(fault->message);
-        if (fault->field == QLatin1String("cbbState")) {
-            m_cbbState->showPopup();
-        } else if (QLineEdit* e = edit(fault->field)) {
-            if (e->isEnabled()) {
-                e->setFocus();
-                e->selectAll();
-            }
-        }
+        showFieldFault(this, *fault);
         return false;
     }
     if (p.state == false &&
@@ -234,30 +206,17 @@ bool PartnerEditDialog::saveEditedRecord()
 
 void PartnerEditDialog::editCode()
 {
-    const QString answer =
-        InputBox::ask(QStringLiteral("编码修改"), QStringLiteral("请输入一个新的编码")).trimmed();
-    if (answer.isEmpty())
-        return;
     const QString old =
         m_loadedCode.isEmpty() ? edit(QStringLiteral("edtCode"))->text().trimmed() : m_loadedCode;
-    try {
-        switch (core::PartnerService(Dm::current()).renameCode(old, answer)) {
-        case core::RenameResult::Exists:
-            ShowWarning(QStringLiteral("系统已存在该编码，请输入另一个。"));
-            return;
-        case core::RenameResult::Blank:
-        case core::RenameResult::NotFound:
-            return;
-        case core::RenameResult::Renamed:
-            break;
-        }
-    } catch (const fb::DbError& e) {
-        ShowTip(QStringLiteral("错误：") + e.message());
+    const auto renamed =
+        askRename(QStringLiteral("编码修改"), QStringLiteral("请输入一个新的编码"),
+                  QStringLiteral("系统已存在该编码，请输入另一个。"),
+                  [&](const QString& to) { return core::PartnerService(Dm::current()).renameCode(old, to); });
+    if (!renamed)
         return;
-    }
-    edit(QStringLiteral("edtCode"))->setText(answer);
-    m_savedCode = answer;
-    m_loadedCode = answer;
+    edit(QStringLiteral("edtCode"))->setText(*renamed);
+    m_savedCode = *renamed;
+    m_loadedCode = *renamed;
     ShowTip(QStringLiteral("编码修改成功，刷新客户供应商资料窗口将会看到已修改的编码。"));
 }
 

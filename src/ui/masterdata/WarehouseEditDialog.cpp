@@ -11,9 +11,9 @@
 #include "core/masterdata/WarehouseService.h"
 #include "data/Dm.h"
 #include "data/fb/DbError.h"
+#include "ui/masterdata/EditDialogSteps.h"
 #include "ui/masterdata/EmployeePicker.h"
 #include "ui/masterdata/MasterEditForm.h"
-#include "ui/widgets/InputBox.h"
 
 namespace hemu::ui {
 
@@ -117,15 +117,7 @@ bool WarehouseEditDialog::checkInput()
     }
     if (!fault)
         return true;
-    ShowWarning(fault->message);
-    if (fault->field == QLatin1String("cbbState")) {
-        m_cbbState->showPopup();
-    } else if (QLineEdit* e = edit(fault->field)) {
-        if (e->isEnabled()) {
-            e->setFocus();
-            e->selectAll();
-        }
-    }
+    showFieldFault(this, *fault);
     return false;
 }
 
@@ -154,11 +146,7 @@ bool WarehouseEditDialog::saveEditedRecord()
     try {
         core::WarehouseService(Dm::current()).update(w, Dm::current().userName);
     } catch (const fb::DbError& e) {
-        if (e.isUniqueViolation() ||
-            e.message().contains(QLatin1String("violation of primary or unique key")))
-            ShowWarning(QStringLiteral("系统已存在相同仓库，请重新输入。"));
-        else
-            ShowWarning(QStringLiteral("错误信息：") + e.message());
+        showUpdateError(e, QStringLiteral("系统已存在相同仓库，请重新输入。"));
         return false;
     }
     writeDefault(w.name);
@@ -167,33 +155,19 @@ bool WarehouseEditDialog::saveEditedRecord()
 
 void WarehouseEditDialog::editName()
 {
-    const QString answer =
-        InputBox::ask(QStringLiteral("名称修改"), QStringLiteral("请输入一个新的名称")).trimmed();
-    if (answer.isEmpty())
-        return;
     const QString old =
         m_loadedName.isEmpty() ? edit(QStringLiteral("edtCode"))->text().trimmed() : m_loadedName;
     core::WarehouseService svc(Dm::current());
-    try {
-        switch (svc.renameName(old, answer)) {
-        case core::RenameResult::Exists:
-            ShowWarning(QStringLiteral("系统已存在该名称，请输入另一个。"));
-            return;
-        case core::RenameResult::Blank:
-        case core::RenameResult::NotFound:
-            return;
-        case core::RenameResult::Renamed:
-            break;
-        }
-    } catch (const fb::DbError& e) {
-        ShowTip(QStringLiteral("错误：") + e.message());
+    const auto renamed = askRename(QStringLiteral("名称修改"), QStringLiteral("请输入一个新的名称"),
+                                   QStringLiteral("系统已存在该名称，请输入另一个。"),
+                                   [&](const QString& to) { return svc.renameName(old, to); });
+    if (!renamed)
         return;
-    }
     // New bills must not default to a warehouse name that no longer exists.
     if (Dm::current().settings().DefaultCK == old)
-        svc.setDefaultCk(answer);
-    m_loadedName = answer;
-    edit(QStringLiteral("edtCode"))->setText(answer);
+        svc.setDefaultCk(*renamed);
+    m_loadedName = *renamed;
+    edit(QStringLiteral("edtCode"))->setText(*renamed);
     ShowTip(QStringLiteral("名称修改成功，刷新仓库资料窗口将会看到已修改的名称。"));
 }
 
