@@ -250,19 +250,48 @@ int main(int argc, char** argv)
     auditMs /= runs;
     unauditMs /= runs;
 
-    // A purchase receipt of the same goods keeps the average cost: a locked read per line.
-    const bills::BillKind& jh = bills::billKind(bills::KindId::PurchaseReceipt);
-    bills::BillDocument receipt = doc;
-    receipt.header.cusCode = QStringLiteral("K99999");
-    const QString receiptCode = svc.saveNew(jh, receipt);
-    double costMs = 0;
-    for (int i = 0; i < runs; ++i) {
+    // The same 200 lines as every other kind: audit + un-audit, and its list on the month.
+    struct KindFigures
+    {
+        const bills::BillKind* kind;
+        double auditMs = 0;
+        double unauditMs = 0;
+        double listMs = 0;
+        int listRows = 0;
+        core::ListQuery list;
+    };
+    std::vector<KindFigures> kinds;
+    // The generator numbers customers first, so the last partner is a supplier.
+    const fb::ResultSet supplier =
+        fb::select(c, QStringLiteral("SELECT FIRST 1 CUSCODE, CUSNAME FROM ZLCUSTOM ORDER BY CUSCODE DESC"));
+    for (bills::KindId id :
+         {bills::KindId::PurchaseReceipt, bills::KindId::SalesReturn, bills::KindId::PurchaseReturn,
+          bills::KindId::CustomerOrder, bills::KindId::PurchaseOrder}) {
+        KindFigures f;
+        f.kind = &bills::billKind(id);
+        bills::BillDocument other = doc;
+        if (!f.kind->customerParty) {
+            other.header.cusCode = supplier.value(0, 0).toString();
+            other.header.cusName = supplier.value(0, 1).toString();
+        }
+        const QString otherCode = svc.saveNew(*f.kind, other);
+        for (int i = 0; i < runs; ++i) {
+            t.restart();
+            svc.audit(*f.kind, otherCode, false);
+            f.auditMs += ms(t);
+            t.restart();
+            svc.unaudit(*f.kind, otherCode);
+            f.unauditMs += ms(t);
+        }
+        f.auditMs /= runs;
+        f.unauditMs /= runs;
+        f.list = bills::billListQuery(*f.kind, bills::BillSearch::thisMonth());
         t.restart();
-        svc.audit(jh, receiptCode, false);
-        costMs += ms(t);
-        svc.unaudit(jh, receiptCode);
+        for (int i = 0; i < runs; ++i)
+            f.listRows = fb::select(c, f.list.sql(), f.list.params).size();
+        f.listMs = ms(t) / runs;
+        kinds.push_back(std::move(f));
     }
-    costMs /= runs;
 
     // Opening the sales list on the current month: the window, and its statement alone.
     const bills::BillSearch month = bills::BillSearch::thisMonth();
@@ -309,6 +338,10 @@ int main(int argc, char** argv)
     const double isqlPairMs = (isqlSeconds(db, pair.repeated(runs)) - base) * 1000 / runs;
     const double isqlListMs =
         (isqlSeconds(db, (literal(listQuery) + QStringLiteral(";\n")).repeated(runs)) - base) * 1000 / runs;
+    std::vector<double> isqlKindListMs;
+    for (const KindFigures& f : kinds)
+        isqlKindListMs.push_back(
+            (isqlSeconds(db, (literal(f.list) + QStringLiteral(";\n")).repeated(runs)) - base) * 1000 / runs);
     double isqlUnionMs = 0;
     double isqlCaseMs = 0;
     if (recount) {
@@ -330,9 +363,20 @@ int main(int argc, char** argv)
               .arg(unauditMs, 0, 'f', 1)
               .arg(isqlPairMs, 0, 'f', 1)
               .arg(ratio(auditMs + unauditMs, isqlPairMs)));
-    print(QStringLiteral("audit throughput: delivery %1 lines/s, purchase receipt (average cost) %2 lines/s")
-              .arg(200.0 / auditMs * 1000, 0, 'f', 0)
-              .arg(200.0 / costMs * 1000, 0, 'f', 0));
+    print(QStringLiteral("audit throughput: delivery %1 lines/s").arg(200.0 / auditMs * 1000, 0, 'f', 0));
+    for (size_t i = 0; i < kinds.size(); ++i) {
+        const KindFigures& f = kinds[i];
+        print(QStringLiteral("%1 (200 lines): audit %2 ms (%3 lines/s), un-audit %4 ms; list on the month "
+                             "(%5 rows): statement %6 ms, isql %7 ms, ratio %8")
+                  .arg(f.kind->title)
+                  .arg(f.auditMs, 0, 'f', 1)
+                  .arg(200.0 / f.auditMs * 1000, 0, 'f', 0)
+                  .arg(f.unauditMs, 0, 'f', 1)
+                  .arg(f.listRows)
+                  .arg(f.listMs, 0, 'f', 1)
+                  .arg(isqlKindListMs[i], 0, 'f', 1)
+                  .arg(ratio(f.listMs, isqlKindListMs[i])));
+    }
     print(QStringLiteral("sales list on %1 (%2 rows): statement %3 ms, window %4 ms, isql %5 ms, ratio %6")
               .arg(month.begin.toString(QStringLiteral("yyyy-MM")))
               .arg(listRows)
