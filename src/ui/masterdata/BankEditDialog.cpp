@@ -100,28 +100,14 @@ bool BankEditDialog::checkInput()
         money->setFocus();
         return false;
     }
-    std::optional<core::FieldFault> fault;
-    try {
-        fault = core::BankService(Dm::current()).check(collect(), opt() == New);
-    } catch (const fb::DbError& e) {
-        ShowWarning(QStringLiteral("提示：") + e.message());
-        return false;
-    }
-    if (!fault)
-        return true;
-    showFieldFault(this, *fault);
-    return false;
+    return passesCheck(this,
+                       [this] { return core::BankService(Dm::current()).check(collect(), opt() == New); });
 }
 
 bool BankEditDialog::saveNewRecord()
 {
-    try {
-        core::BankService(Dm::current()).insert(collect(), Dm::current().userName);
-    } catch (const fb::DbError& e) {
-        ShowWarning(QStringLiteral("提示：") + e.message());
-        return false;
-    }
-    return true;
+    return writeOrWarn(
+        [this] { core::BankService(Dm::current()).insert(collect(), Dm::current().userName); });
 }
 
 bool BankEditDialog::saveEditedRecord()

@@ -12,6 +12,8 @@
 
 namespace hemu::ui {
 
+namespace {
+
 void showFieldFault(QWidget* dialog, const core::FieldFault& fault)
 {
     ShowWarning(fault.message);
@@ -23,6 +25,34 @@ void showFieldFault(QWidget* dialog, const core::FieldFault& fault)
             e->selectAll();
         }
     }
+}
+
+} // namespace
+
+bool passesCheck(QWidget* dialog, const std::function<std::optional<core::FieldFault>()>& check)
+{
+    std::optional<core::FieldFault> fault;
+    try {
+        fault = check();
+    } catch (const fb::DbError& e) {
+        ShowWarning(QStringLiteral("提示：") + e.message());
+        return false;
+    }
+    if (!fault)
+        return true;
+    showFieldFault(dialog, *fault);
+    return false;
+}
+
+bool writeOrWarn(const std::function<void()>& write)
+{
+    try {
+        write();
+    } catch (const fb::DbError& e) {
+        ShowWarning(QStringLiteral("提示：") + e.message());
+        return false;
+    }
+    return true;
 }
 
 void showUpdateError(const fb::DbError& error, const QString& existsMessage)

@@ -19,9 +19,15 @@ namespace hemu::ui {
 
 // Steps the master-data edit dialogs share around their save flow.
 
-/// Shows a record's first fault and puts the user on its field in `dialog`: a combo box drops
-/// down, an enabled line edit gets the focus with its text selected.
-void showFieldFault(QWidget* dialog, const core::FieldFault& fault);
+/// Runs the service's check of the record in `dialog`: true when it passes. Otherwise the
+/// first fault is shown and the user put on its field (a combo box drops down, an enabled line
+/// edit gets the focus with its text selected), or "提示：" and the database's text are shown
+/// when the check could not run.
+bool passesCheck(QWidget* dialog, const std::function<std::optional<core::FieldFault>()>& check);
+
+/// Runs a write of the save flow: false after showing "提示：" and the database's text when
+/// it failed.
+bool writeOrWarn(const std::function<void()>& write);
 
 /// The warning of a failed update: `existsMessage` when the key is taken by another record,
 /// otherwise "错误信息：" and the database's text.

@@ -153,18 +153,10 @@ core::Employee EmployeeEditDialog::collect() const
 
 bool EmployeeEditDialog::checkInput()
 {
-    std::optional<core::FieldFault> fault;
-    try {
-        fault =
-            core::EmployeeService(Dm::current()).check(collect(), opt() == New, m_btnAutoCode->isChecked());
-    } catch (const fb::DbError& e) {
-        ShowWarning(QStringLiteral("提示：") + e.message());
-        return false;
-    }
-    if (!fault)
-        return true;
-    showFieldFault(this, *fault);
-    return false;
+    return passesCheck(this, [this] {
+        return core::EmployeeService(Dm::current())
+            .check(collect(), opt() == New, m_btnAutoCode->isChecked());
+    });
 }
 
 void EmployeeEditDialog::writeDefault(const QString& name)

@@ -316,16 +316,12 @@ bool GoodsEditDialog::saveNewRecord()
 
 bool GoodsEditDialog::saveEditedRecord()
 {
-    try {
+    return writeOrWarn([this] {
         core::Goods g = collect();
         g.code = m_loadedCode.isEmpty() ? g.code : m_loadedCode;
         core::GoodsService(Dm::current()).update(g, Dm::current().userName);
         m_savedCode = g.code;
-    } catch (const fb::DbError& e) {
-        ShowWarning(QStringLiteral("提示：") + e.message());
-        return false;
-    }
-    return true;
+    });
 }
 
 void GoodsEditDialog::editCode()

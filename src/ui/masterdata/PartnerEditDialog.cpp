@@ -157,17 +157,10 @@ core::Partner PartnerEditDialog::collect() const
 bool PartnerEditDialog::checkInput()
 {
     const core::Partner p = collect();
-    std::optional<core::FieldFault> fault;
-    try {
-        fault = core::PartnerService(Dm::current()).check(p, opt() == New, m_btnAutoCode->isChecked());
-    } catch (const fb::DbError& e) {
-        ShowWarning(QStringLiteral("提示：") + e.message());
+    if (!passesCheck(this, [&] {
+            return core::PartnerService(Dm::current()).check(p, opt() == New, m_btnAutoCode->isChecked());
+        }))
         return false;
-    }
-    if (fault) {
-        showFieldFault(this, *fault);
-        return false;
-    }
     if (p.state == false &&
         !AskYesNo(QStringLiteral("是否要停用该信息？停用后在业务单据中将不能使用本信息，继续吗？")))
         return false;
@@ -192,16 +185,12 @@ bool PartnerEditDialog::saveNewRecord()
 
 bool PartnerEditDialog::saveEditedRecord()
 {
-    try {
+    return writeOrWarn([this] {
         core::Partner p = collect();
         p.code = m_loadedCode.isEmpty() ? p.code : m_loadedCode;
         core::PartnerService(Dm::current()).update(p, Dm::current().userName);
         m_savedCode = p.code;
-    } catch (const fb::DbError& e) {
-        ShowWarning(QStringLiteral("提示：") + e.message());
-        return false;
-    }
-    return true;
+    });
 }
 
 void PartnerEditDialog::editCode()

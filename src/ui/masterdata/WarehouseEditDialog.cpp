@@ -108,17 +108,8 @@ core::Warehouse WarehouseEditDialog::collect() const
 
 bool WarehouseEditDialog::checkInput()
 {
-    std::optional<core::FieldFault> fault;
-    try {
-        fault = core::WarehouseService(Dm::current()).check(collect(), opt() == New);
-    } catch (const fb::DbError& e) {
-        ShowWarning(QStringLiteral("提示：") + e.message());
-        return false;
-    }
-    if (!fault)
-        return true;
-    showFieldFault(this, *fault);
-    return false;
+    return passesCheck(
+        this, [this] { return core::WarehouseService(Dm::current()).check(collect(), opt() == New); });
 }
 
 void WarehouseEditDialog::writeDefault(const QString& name)
@@ -130,12 +121,8 @@ void WarehouseEditDialog::writeDefault(const QString& name)
 bool WarehouseEditDialog::saveNewRecord()
 {
     const core::Warehouse w = collect();
-    try {
-        core::WarehouseService(Dm::current()).insert(w, Dm::current().userName);
-    } catch (const fb::DbError& e) {
-        ShowWarning(QStringLiteral("提示：") + e.message());
+    if (!writeOrWarn([&w] { core::WarehouseService(Dm::current()).insert(w, Dm::current().userName); }))
         return false;
-    }
     writeDefault(w.name);
     return true;
 }
