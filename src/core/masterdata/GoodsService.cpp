@@ -32,6 +32,28 @@ bool inUse(fb::Transaction& tx, const QString& code)
     return keyInUse(tx, kUses, code);
 }
 
+// The columns a save writes, prices and counts rounded to the places of the settings.
+fb::Params goodsParams(const Goods& g, const Settings& s, const QString& operMan, const QString& lastDate)
+{
+    return {{QStringLiteral("SPCODE"), g.code},
+            {QStringLiteral("SPSN"), g.sn},
+            {QStringLiteral("SPNAME"), g.name},
+            {QStringLiteral("SPKG"), g.kg},
+            {QStringLiteral("SPPINPAI"), g.pinPai},
+            {QStringLiteral("SPCOLOR"), g.color},
+            {QStringLiteral("CLASSID"), g.classId},
+            {QStringLiteral("SPDW"), g.dw},
+            {QStringLiteral("SPOUTPRICE"), QVariant::fromValue(g.outPrice.rounded(s.pricePlaces()))},
+            {QStringLiteral("SPINPRICE"), QVariant::fromValue(g.inPrice.rounded(s.pricePlaces()))},
+            {QStringLiteral("SPHI"), QVariant::fromValue(g.hi.rounded(s.countPlaces()))},
+            {QStringLiteral("SPLOW"), QVariant::fromValue(g.low.rounded(s.countPlaces()))},
+            {QStringLiteral("SPNOTE"), g.note},
+            {QStringLiteral("SPSTATE"), g.state},
+            {QStringLiteral("LASTDATE"), lastDate},
+            {QStringLiteral("OPERMAN"), operMan},
+            {QStringLiteral("IMCODE"), g.imCode.trimmed()}};
+}
+
 } // namespace
 
 QStringList GoodsImportMapping::captions()
@@ -106,6 +128,10 @@ QString GoodsService::insert(Goods g, bool autoCode, const QString& operMan)
         m_dm.connection(), autoCode, g.code, kAutoCodeAttempts,
         [this](const QString& previous) { return nextAutoCode(previous); },
         [&](fb::Transaction& tx, const QString& code) {
+            Goods stored = g;
+            stored.code = code;
+            fb::Params params = goodsParams(stored, s, operMan, now);
+            params.push_back({QStringLiteral("INPUTDATE"), now});
             fb::exec(
                 tx,
                 QStringLiteral(
@@ -114,24 +140,7 @@ QString GoodsService::insert(Goods g, bool autoCode, const QString& operMan)
                     "IMCODE) VALUES (:SPCODE, :SPSN, :SPNAME, :SPKG, :SPPINPAI, :SPCOLOR, :CLASSID, "
                     ":SPDW, :SPOUTPRICE, :SPINPRICE, :SPHI, :SPLOW, :SPNOTE, :SPSTATE, :INPUTDATE, "
                     ":LASTDATE, :OPERMAN, :IMCODE)"),
-                {{QStringLiteral("SPCODE"), code},
-                 {QStringLiteral("SPSN"), g.sn},
-                 {QStringLiteral("SPNAME"), g.name},
-                 {QStringLiteral("SPKG"), g.kg},
-                 {QStringLiteral("SPPINPAI"), g.pinPai},
-                 {QStringLiteral("SPCOLOR"), g.color},
-                 {QStringLiteral("CLASSID"), g.classId},
-                 {QStringLiteral("SPDW"), g.dw},
-                 {QStringLiteral("SPOUTPRICE"), QVariant::fromValue(g.outPrice.rounded(s.pricePlaces()))},
-                 {QStringLiteral("SPINPRICE"), QVariant::fromValue(g.inPrice.rounded(s.pricePlaces()))},
-                 {QStringLiteral("SPHI"), QVariant::fromValue(g.hi.rounded(s.countPlaces()))},
-                 {QStringLiteral("SPLOW"), QVariant::fromValue(g.low.rounded(s.countPlaces()))},
-                 {QStringLiteral("SPNOTE"), g.note},
-                 {QStringLiteral("SPSTATE"), g.state},
-                 {QStringLiteral("INPUTDATE"), now},
-                 {QStringLiteral("LASTDATE"), now},
-                 {QStringLiteral("OPERMAN"), operMan},
-                 {QStringLiteral("IMCODE"), g.imCode.trimmed()}});
+                params);
         });
 }
 
@@ -145,23 +154,7 @@ void GoodsService::update(Goods g, const QString& operMan)
                        "SPCOLOR=:SPCOLOR, CLASSID=:CLASSID, SPDW=:SPDW, SPOUTPRICE=:SPOUTPRICE, "
                        "SPINPRICE=:SPINPRICE, SPHI=:SPHI, SPLOW=:SPLOW, SPNOTE=:SPNOTE, SPSTATE=:SPSTATE, "
                        "LASTDATE=:LASTDATE, OPERMAN=:OPERMAN, IMCODE=:IMCODE WHERE SPCODE=:SPCODE"),
-        {{QStringLiteral("SPCODE"), g.code},
-         {QStringLiteral("SPSN"), g.sn},
-         {QStringLiteral("SPNAME"), g.name},
-         {QStringLiteral("SPKG"), g.kg},
-         {QStringLiteral("SPPINPAI"), g.pinPai},
-         {QStringLiteral("SPCOLOR"), g.color},
-         {QStringLiteral("CLASSID"), g.classId},
-         {QStringLiteral("SPDW"), g.dw},
-         {QStringLiteral("SPOUTPRICE"), QVariant::fromValue(g.outPrice.rounded(s.pricePlaces()))},
-         {QStringLiteral("SPINPRICE"), QVariant::fromValue(g.inPrice.rounded(s.pricePlaces()))},
-         {QStringLiteral("SPHI"), QVariant::fromValue(g.hi.rounded(s.countPlaces()))},
-         {QStringLiteral("SPLOW"), QVariant::fromValue(g.low.rounded(s.countPlaces()))},
-         {QStringLiteral("SPNOTE"), g.note},
-         {QStringLiteral("SPSTATE"), g.state},
-         {QStringLiteral("LASTDATE"), nowText()},
-         {QStringLiteral("OPERMAN"), operMan},
-         {QStringLiteral("IMCODE"), g.imCode.trimmed()}});
+        goodsParams(g, s, operMan, nowText()));
     fb::exec(tx,
              QStringLiteral("UPDATE STOCKINFO SET SPNAME=:SPNAME, SPKG=:SPKG, SPDW=:SPDW, SPSN=:SPSN, "
                             "SPPINPAI=:SPPINPAI, SPCOLOR=:SPCOLOR WHERE SPCODE=:SPCODE"),
