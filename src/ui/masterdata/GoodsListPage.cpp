@@ -1,6 +1,5 @@
 #include "ui/masterdata/GoodsListPage.h"
 
-#include <QApplication>
 #include <QCheckBox>
 #include <QHBoxLayout>
 #include <QLineEdit>
@@ -24,6 +23,7 @@
 #include "ui/masterdata/GoodsColumns.h"
 #include "ui/masterdata/GoodsEditDialog.h"
 #include "ui/masterdata/GoodsImportDialog.h"
+#include "ui/masterdata/ListLoading.h"
 #include "ui/masterdata/RecordDialog.h"
 #include "ui/widgets/InputBox.h"
 
@@ -150,20 +150,7 @@ void GoodsListPage::refreshRecord()
     m_filter.onlyEnabled = m_state->isChecked();
     const core::ListQuery query = core::goodsListQuery(m_filter);
     ProgressScope progress(QStringLiteral("下载数据"));
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    try {
-        grid()->model()->load(
-            [query](int first, int skip) {
-                return core::fetchPage(Dm::current().connection(), query, first, skip);
-            },
-            kPageSize);
-    } catch (const fb::DbError& e) {
-        grid()->model()->clear();
-        QApplication::restoreOverrideCursor();
-        ShowError(e.message());
-        return;
-    }
-    QApplication::restoreOverrideCursor();
+    loadListPages(grid(), query, kPageSize);
 }
 
 void GoodsListPage::setHideDisabled(bool on)

@@ -22,6 +22,7 @@
 #include "ui/main/Rights.h"
 #include "ui/masterdata/GoodsColumns.h"
 #include "ui/masterdata/GoodsEditDialog.h"
+#include "ui/masterdata/ListLoading.h"
 
 namespace hemu::ui {
 namespace {
@@ -159,13 +160,8 @@ void GoodsPicker::load(const core::GoodsFilter& filter)
 {
     core::GoodsFilter f = filter;
     f.onlyEnabled = true; // disabled goods never reach a bill
-    const core::ListQuery query = core::goodsListQuery(f);
     try {
-        m_grid->model()->load(
-            [query](int first, int skip) {
-                return core::fetchPage(Dm::current().connection(), query, first, skip);
-            },
-            kPickerPage);
+        loadPages(m_grid, core::goodsListQuery(f), kPickerPage);
     } catch (const fb::DbError& e) {
         m_grid->model()->clear();
         ShowError(e.message());

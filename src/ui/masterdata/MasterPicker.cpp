@@ -9,12 +9,12 @@
 #include <QVBoxLayout>
 
 #include "common/Messenger.h"
-#include "data/Dm.h"
 #include "data/fb/DbError.h"
 #include "ui/framework/ClassTreeView.h"
 #include "ui/framework/DataGrid.h"
 #include "ui/framework/FormBehaviour.h"
 #include "ui/framework/RowsModel.h"
+#include "ui/masterdata/ListLoading.h"
 
 namespace hemu::ui {
 
@@ -94,13 +94,8 @@ void MasterPicker::load(const core::MasterFilter& filter)
 {
     core::MasterFilter f = filter;
     f.onlyEnabled = true; // records out of use never reach a bill
-    const core::ListQuery query = m_kind.listQuery(f);
     try {
-        m_grid->model()->load(
-            [query](int first, int skip) {
-                return core::fetchPage(Dm::current().connection(), query, first, skip);
-            },
-            200);
+        loadPages(m_grid, m_kind.listQuery(f), 200);
     } catch (const fb::DbError& e) {
         m_grid->model()->clear();
         ShowTip(m_kind.errorPrefix + e.message());

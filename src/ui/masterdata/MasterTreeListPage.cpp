@@ -2,20 +2,19 @@
 
 #include <algorithm>
 
-#include <QApplication>
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
 
 #include "common/Messenger.h"
-#include "data/Dm.h"
 #include "data/fb/DbError.h"
 #include "ui/framework/BaseInputDialog.h"
 #include "ui/framework/ClassTreeView.h"
 #include "ui/framework/DataGrid.h"
 #include "ui/framework/RowsModel.h"
 #include "ui/masterdata/ClassSelectDialog.h"
+#include "ui/masterdata/ListLoading.h"
 #include "ui/masterdata/PartnerColumns.h"
 #include "ui/masterdata/RecordDialog.h"
 
@@ -98,21 +97,7 @@ void MasterTreeListPage::searchRecord(const QString& column, const QString& valu
 
 void MasterTreeListPage::refreshRecord()
 {
-    const core::ListQuery query = core::masterListQuery(m_shape, m_filter);
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    try {
-        grid()->model()->load(
-            [query](int first, int skip) {
-                return core::fetchPage(Dm::current().connection(), query, first, skip);
-            },
-            kPageSize);
-    } catch (const fb::DbError& e) {
-        grid()->model()->clear();
-        QApplication::restoreOverrideCursor();
-        ShowError(e.message());
-        return;
-    }
-    QApplication::restoreOverrideCursor();
+    loadListPages(grid(), core::masterListQuery(m_shape, m_filter), kPageSize);
 }
 
 void MasterTreeListPage::refreshKeepingRow()
