@@ -1,6 +1,7 @@
 #include "ui/bills/BillGridWidget.h"
 
 #include <iterator>
+#include <utility>
 
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -71,10 +72,17 @@ BillGridWidget::BillGridWidget(bills::LineLayout layout, QWidget* parent)
     setSelectionMode(QAbstractItemView::ContiguousSelection);
     setEditTriggers(QAbstractItemView::AllEditTriggers);
     setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
-    // Widths that fit the common columns of a 916-pixel window; users change and keep their own.
-    const int widths[] = {40, 80, 110, 90, 44, 90, 56, 44, 70, 60, 50, 70, 80, 110, 70, 110};
-    for (int c = 0; c < m_columns && c < int(std::size(widths)); ++c)
-        setColumnWidth(c, widths[c]);
+    // Widths that fit a 916-pixel window, by what a column holds (the layouts place the
+    // amount and the note at different positions); users change and keep their own.
+    const int common[] = {40, 80, 110, 90, 44, 90, 56, 44, 70, 60};
+    for (int c = 0; c < m_columns && c < int(std::size(common)); ++c)
+        setColumnWidth(c, common[c]);
+    const bills::LayoutColumns roles = bills::layoutColumns(layout);
+    for (const auto& [column, width] :
+         {std::pair{roles.jk, 50}, std::pair{roles.jkPrice, 70}, std::pair{roles.money, 80},
+          std::pair{roles.dhQty, 70}, std::pair{roles.note, 110}, std::pair{roles.cost, 70}})
+        if (column >= 0 && column < m_columns)
+            setColumnWidth(column, width);
     for (int r = 0; r < rowCount(); ++r) {
         for (int c = 0; c < m_columns; ++c)
             setItem(r, c, new QTableWidgetItem(c == 0 ? QString::number(r + 1) : QString()));
