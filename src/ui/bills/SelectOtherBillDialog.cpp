@@ -4,13 +4,8 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
-#include <QSplitter>
-#include <QVBoxLayout>
 
-#include "common/Messenger.h"
 #include "common/TextUtil.h"
-#include "data/Dm.h"
-#include "data/fb/DbError.h"
 #include "ui/bills/BillColumns.h"
 #include "ui/framework/DataGrid.h"
 #include "ui/framework/RowsModel.h"
@@ -106,13 +101,10 @@ std::vector<GridColumn> columnsOf(const QStringList& names)
 } // namespace
 
 SelectOtherBillDialog::SelectOtherBillDialog(const QString& sourceKind, QWidget* parent)
-    : QDialog(parent), m_kind(sourceKind.trimmed().toUpper())
+    : BillLinesPicker(QStringLiteral("frmSelectOtherBill"), QStringLiteral("单据选择"),
+                      QStringLiteral("没有单据信息。"), QStringLiteral("请选择商品明细。"), parent),
+      m_kind(sourceKind.trimmed().toUpper())
 {
-    setObjectName(QStringLiteral("frmSelectOtherBill"));
-    setWindowTitle(QStringLiteral("单据选择"));
-    resize(1000, 640);
-    setWindowState(Qt::WindowMaximized);
-    auto* lay = new QVBoxLayout(this);
     auto* top = new QHBoxLayout;
     m_dt1 = new QDateEdit(QDate::currentDate().addDays(1 - QDate::currentDate().day()), this);
     m_dt1->setObjectName(QStringLiteral("dt1"));
@@ -130,108 +122,31 @@ SelectOtherBillDialog::SelectOtherBillDialog(const QString& sourceKind, QWidget*
     search->setObjectName(QStringLiteral("btnSearch"));
     top->addWidget(search);
     top->addStretch();
-    lay->addLayout(top);
-    m_bills = new DataGrid(this);
-    m_bills->setObjectName(QStringLiteral("DBGridMain"));
-    m_lines = new DataGrid(this);
-    m_lines->setObjectName(QStringLiteral("DBGridDetail"));
-    auto* split = new QSplitter(Qt::Vertical, this);
-    split->addWidget(m_bills);
-    split->addWidget(m_lines);
-    lay->addWidget(split, 1);
-    auto* bar = new QHBoxLayout;
-    auto button = [&](const char* name, const char* caption) {
-        auto* b = new QPushButton(QString::fromUtf8(caption), this);
-        b->setObjectName(QString::fromLatin1(name));
-        bar->addWidget(b);
-        return b;
-    };
-    QPushButton* all = button("btnAll", "全选");
-    QPushButton* none = button("btnNone", "全不选");
-    bar->addStretch();
-    QPushButton* ok = button("btnOK", "确定(&S)");
-    QPushButton* close = button("btnClose", "关闭");
-    lay->addLayout(bar);
+    buildFrame(top);
     connect(search, &QPushButton::clicked, this, &SelectOtherBillDialog::loadBills);
-    connect(all, &QPushButton::clicked, this, [this] { selectAll(true); });
-    connect(none, &QPushButton::clicked, this, [this] { selectAll(false); });
-    connect(ok, &QPushButton::clicked, this, &SelectOtherBillDialog::choose);
-    connect(close, &QPushButton::clicked, this, &QDialog::reject);
-    connect(m_bills->view(), &QAbstractItemView::clicked, this, [this] { loadLines(); });
-    connect(m_bills, &DataGrid::rowActivated, this, [this](int) { choose(); });
     loadBills();
 }
 
 void SelectOtherBillDialog::loadBills()
 {
-    try {
-        fb::ResultSet rs = fb::select(Dm::current().connection(), headerSql(m_kind),
-                                      {{QStringLiteral("t"), m_kind},
-                                       {QStringLiteral("d1"), m_dt1->date()},
-                                       {QStringLiteral("d2"), m_dt2->date()}});
-        m_bills->setColumns(columnsOf(rs.columns));
-        m_bills->model()->setRows(std::move(rs));
-        if (m_bills->model()->rowCount() > 0)
-            m_bills->setCurrentSourceRow(0);
-        m_bills->fitColumns();
-    } catch (const fb::DbError& e) {
-        ShowError(e.message());
-    }
-    loadLines();
+    reloadBills(headerSql(m_kind),
+                {{QStringLiteral("t"), m_kind},
+                 {QStringLiteral("d1"), m_dt1->date()},
+                 {QStringLiteral("d2"), m_dt2->date()}},
+                columnsOf);
 }
 
 void SelectOtherBillDialog::loadLines()
 {
-    if (!m_bills->hasCurrentRow()) {
-        m_lines->model()->clear();
-        return;
-    }
-    try {
-        fb::ResultSet rs =
-            fb::select(Dm::current().connection(), linesSql(m_kind),
-                       {{QStringLiteral("sBillCode"),
-                         m_bills->currentValue(QStringLiteral("单据编号")).toString().trimmed()}});
-        m_lines->setColumns(columnsOf(rs.columns));
-        m_lines->model()->setCheckable(true);
-        m_lines->model()->setRows(std::move(rs));
-        m_lines->fitColumns();
-    } catch (const fb::DbError& e) {
-        ShowError(e.message());
-    }
-}
-
-void SelectOtherBillDialog::selectAll(bool on)
-{
-    if (m_lines->model()->rowCount() > 0)
-        m_lines->model()->setAllChecked(on);
-}
-
-void SelectOtherBillDialog::choose()
-{
-    if (!m_bills->hasCurrentRow()) {
-        ShowWarning(QStringLiteral("没有单据信息。"));
-        return;
-    }
-    if (!m_lines->model()->checkedRows().empty()) {
-        m_chosen = true;
-        accept();
-        return;
-    }
-    ShowWarning(QStringLiteral("请选择商品明细。"));
+    reloadLines(QStringLiteral("单据编号"), linesSql(m_kind), columnsOf);
 }
 
 fb::ResultSet SelectOtherBillDialog::selectedLines() const
 {
-    fb::ResultSet out;
-    for (const GridColumn& c : m_lines->model()->columns())
-        out.columns << c.field;
-    for (int r : m_lines->model()->checkedRows()) {
-        std::vector<QVariant> values;
-        for (const QString& f : out.columns)
-            values.push_back(m_lines->model()->value(r, f));
-        out.rows.push_back(values);
-    }
-    return out;
+    QStringList fields;
+    for (const GridColumn& c : lines()->model()->columns())
+        fields << c.field;
+    return tickedLines(fields);
 }
 
 } // namespace hemu::ui

@@ -1,19 +1,15 @@
 #pragma once
 
-#include <QDialog>
-
-#include "data/fb/ResultSet.h"
+#include "ui/bills/BillLinesPicker.h"
 
 class QDateEdit;
 
 namespace hemu::ui {
 
-class DataGrid;
-
 /// The bill-line picker (TfrmSelectOtherBill, "单据选择"): bills of one source kind (XS, XT,
 /// JH, TH, CK, RK, LR or SC) in a period, audited or not, and the lines of the current bill
 /// ticked for use. The lines carry the Chinese column names of the picker (商品编码 …).
-class SelectOtherBillDialog final : public QDialog
+class SelectOtherBillDialog final : public BillLinesPicker
 {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(SelectOtherBillDialog)
@@ -21,25 +17,19 @@ class SelectOtherBillDialog final : public QDialog
 public:
     SelectOtherBillDialog(const QString& sourceKind, QWidget* parent = nullptr);
 
-    bool isChosen() const { return m_chosen; }
+    bool isChosen() const { return chosen(); }
     /// The ticked lines in the order they were ticked.
     fb::ResultSet selectedLines() const;
 
     void loadBills();
-    void loadLines();
-    void selectAll(bool on);
-    void choose();
+    void loadLines() override;
 
-    DataGrid* bills() const { return m_bills; }
-    DataGrid* lines() const { return m_lines; }
+    DataGrid* bills() const { return master(); }
     QDateEdit* beginDate() const { return m_dt1; }
     QDateEdit* endDate() const { return m_dt2; }
 
 private:
     QString m_kind;
-    bool m_chosen = false;
-    DataGrid* m_bills = nullptr;
-    DataGrid* m_lines = nullptr;
     QDateEdit* m_dt1 = nullptr;
     QDateEdit* m_dt2 = nullptr;
 };
