@@ -1,5 +1,6 @@
 #include "ui/bills/TradeBillList.h"
 
+#include <functional>
 #include <memory>
 
 #include <QComboBox>
@@ -19,6 +20,33 @@
 
 namespace hemu::ui {
 
+namespace {
+
+/// What a kind's list says when there is no bill to work on.
+struct NoBillWords
+{
+    const char* noBill;
+    const char* noCodeToView;
+};
+
+NoBillWords noBillWords(bills::KindId id)
+{
+    switch (id) {
+    case bills::KindId::SalesDelivery:
+        return {"当前没有销售送货单据。", "请选择一张销售送货单后点查看。"};
+    case bills::KindId::SalesReturn:
+    case bills::KindId::PurchaseReturn:
+        return {"当前没有退货单据。", "请选择一张退货单后点查看。"};
+    case bills::KindId::CustomerOrder:
+    case bills::KindId::PurchaseOrder:
+        return {"当前没有订单据。", "请选择一张订单后点查看。"};
+    default:
+        return {"当前没有单据。", "请选择一单后点查看。"};
+    }
+}
+
+} // namespace
+
 TradeBillList::TradeBillList(const bills::BillKind& kind, QWidget* parent)
     : BaseDataManager(parent), m_kind(kind)
 {
@@ -37,33 +65,21 @@ TradeBillForm* TradeBillList::createBillForm()
 
 QString TradeBillList::noBillText() const
 {
-    switch (m_kind.id) {
-    case bills::KindId::SalesDelivery:
-        return QStringLiteral("当前没有销售送货单据。");
-    case bills::KindId::SalesReturn:
-    case bills::KindId::PurchaseReturn:
-        return QStringLiteral("当前没有退货单据。");
-    case bills::KindId::CustomerOrder:
-    case bills::KindId::PurchaseOrder:
-        return QStringLiteral("当前没有订单据。");
-    default:
-        return QStringLiteral("当前没有单据。");
-    }
+    return QString::fromUtf8(noBillWords(m_kind.id).noBill);
 }
 
 QString TradeBillList::noCodeToViewText() const
 {
-    switch (m_kind.id) {
-    case bills::KindId::SalesDelivery:
-        return QStringLiteral("请选择一张销售送货单后点查看。");
-    case bills::KindId::SalesReturn:
-    case bills::KindId::PurchaseReturn:
-        return QStringLiteral("请选择一张退货单后点查看。");
-    case bills::KindId::CustomerOrder:
-    case bills::KindId::PurchaseOrder:
-        return QStringLiteral("请选择一张订单后点查看。");
-    default:
-        return QStringLiteral("请选择一单后点查看。");
+    return QString::fromUtf8(noBillWords(m_kind.id).noCodeToView);
+}
+
+void TradeBillList::runBillForm(const std::function<void(TradeBillForm&)>& run)
+{
+    try {
+        std::unique_ptr<TradeBillForm> form(createBillForm());
+        run(*form);
+    } catch (const std::exception& e) {
+        ShowError(QStringLiteral("打开窗体失败。") + QString::fromUtf8(e.what()));
     }
 }
 
@@ -127,13 +143,10 @@ void TradeBillList::reloadAt(const QString& billCode)
 void TradeBillList::addRecord()
 {
     QString code;
-    try {
-        std::unique_ptr<TradeBillForm> form(createBillForm());
-        form->addRecord();
-        code = form->codeEdit()->text();
-    } catch (const std::exception& e) {
-        ShowError(QStringLiteral("打开窗体失败。") + QString::fromUtf8(e.what()));
-    }
+    runBillForm([&code](TradeBillForm& form) {
+        form.addRecord();
+        code = form.codeEdit()->text();
+    });
     reloadAt(code);
 }
 
@@ -152,12 +165,7 @@ void TradeBillList::editRecord()
         ShowWarning(QStringLiteral("请选择一张单据后点修改。"));
         return;
     }
-    try {
-        std::unique_ptr<TradeBillForm> form(createBillForm());
-        form->editRecord(code);
-    } catch (const std::exception& e) {
-        ShowError(QStringLiteral("打开窗体失败。") + QString::fromUtf8(e.what()));
-    }
+    runBillForm([&code](TradeBillForm& form) { form.editRecord(code); });
     reloadAt(code);
 }
 
@@ -172,12 +180,7 @@ void TradeBillList::viewRecord()
         ShowWarning(noCodeToViewText());
         return;
     }
-    try {
-        std::unique_ptr<TradeBillForm> form(createBillForm());
-        form->viewRecord(code);
-    } catch (const std::exception& e) {
-        ShowError(QStringLiteral("打开窗体失败。") + QString::fromUtf8(e.what()));
-    }
+    runBillForm([&code](TradeBillForm& form) { form.viewRecord(code); });
     loadDetail();
 }
 

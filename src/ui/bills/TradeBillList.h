@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+
 #include "core/bills/BillKind.h"
 #include "ui/bills/BaseDataManager.h"
 
@@ -47,6 +49,9 @@ protected:
     QString noCodeToViewText() const;
 
 private:
+    /// Opens the kind's entry window for `run`; a window that fails to open is reported.
+    void runBillForm(const std::function<void(TradeBillForm&)>& run);
+
     const bills::BillKind& m_kind;
 };
 
