@@ -2,15 +2,14 @@
 
 #include <QFormLayout>
 #include <QGroupBox>
-#include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QVBoxLayout>
 
 #include "common/Messenger.h"
 #include "data/Dm.h"
 #include "data/fb/DbError.h"
+#include "ui/app/AccountDialogParts.h"
 #include "ui/app/FormKeys.h"
 #include "ui/app/PasswordEdit.h"
 
@@ -45,10 +44,8 @@ GetPasswordWindow::GetPasswordWindow(Dm& dm, const QString& operatorName, QWidge
 
     m_submit = new QPushButton(QStringLiteral("提交(&Y)"), this);
     m_submit->setObjectName(QStringLiteral("btnOK"));
-    auto* close = new QPushButton(QStringLiteral("关闭(&C)"), this);
-    close->setObjectName(QStringLiteral("btnClose"));
+    QPushButton* close = newCloseButton(this);
     connect(m_submit, &QPushButton::clicked, this, &GetPasswordWindow::submit);
-    connect(close, &QPushButton::clicked, this, &QDialog::reject);
 
     m_newGroup = new QGroupBox(QStringLiteral("设置新密码"), this);
     m_new = ui::newPasswordEdit(m_newGroup, "edtNewPassword");
@@ -66,17 +63,7 @@ GetPasswordWindow::GetPasswordWindow(Dm& dm, const QString& operatorName, QWidge
     form->addRow(QStringLiteral("操作员名称"), m_name);
     form->addRow(QStringLiteral("密码提示问题"), m_question);
     form->addRow(QStringLiteral("密码提示答案"), m_answer);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(m_submit);
-    buttons->addWidget(close);
-    auto* layout = new QVBoxLayout(this);
-    layout->addLayout(form);
-    layout->addWidget(m_newGroup);
-    layout->addStretch();
-    layout->addLayout(buttons);
-    setMinimumWidth(400);
-    adjustSize();
+    layOutAccountDialog(this, form, m_newGroup, {m_submit, close}, 400);
 
     FormKeys* keys = FormKeys::install(this);
     for (QLineEdit* own : {m_name, m_answer, m_repeat}) {

@@ -2,14 +2,13 @@
 
 #include <QComboBox>
 #include <QFormLayout>
-#include <QHBoxLayout>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QVBoxLayout>
 
 #include "common/Messenger.h"
 #include "data/Dm.h"
 #include "data/fb/DbError.h"
+#include "ui/app/AccountDialogParts.h"
 #include "ui/app/FormKeys.h"
 #include "ui/app/PasswordEdit.h"
 
@@ -22,15 +21,9 @@ ModWenTiWindow::ModWenTiWindow(Dm& dm, QWidget* parent) : QDialog(parent), m_ser
     setWindowFlag(Qt::WindowContextHelpButtonHint, false);
     setStyleSheet(QStringLiteral("QLineEdit[readOnly=\"true\"]{background:#EBEBEB;color:#303030;}"));
 
-    m_operator = new QLineEdit(dm.userName.trimmed(), this);
-    m_operator->setObjectName(QStringLiteral("edtUserName"));
-    m_operator->setReadOnly(true);
-    m_operator->setFocusPolicy(Qt::NoFocus);
+    m_operator = newShownField(this, "edtUserName", dm.userName.trimmed());
     m_password = newPasswordEdit(this, "edtPassword");
-    m_oldQuestion = new QLineEdit(this);
-    m_oldQuestion->setObjectName(QStringLiteral("edtOldWenTi"));
-    m_oldQuestion->setReadOnly(true);
-    m_oldQuestion->setFocusPolicy(Qt::NoFocus);
+    m_oldQuestion = newShownField(this, "edtOldWenTi", QString());
     m_oldAnswer = new QLineEdit(this);
     m_oldAnswer->setObjectName(QStringLiteral("edtOldDaAn"));
     m_newQuestion = new QComboBox(this);
@@ -49,10 +42,8 @@ ModWenTiWindow::ModWenTiWindow(Dm& dm, QWidget* parent) : QDialog(parent), m_ser
 
     auto* ok = new QPushButton(QStringLiteral("确定(&Y)"), this);
     ok->setObjectName(QStringLiteral("btnOK"));
-    auto* close = new QPushButton(QStringLiteral("关闭(&C)"), this);
-    close->setObjectName(QStringLiteral("btnClose"));
+    QPushButton* close = newCloseButton(this);
     connect(ok, &QPushButton::clicked, this, &ModWenTiWindow::save);
-    connect(close, &QPushButton::clicked, this, &QDialog::reject);
 
     auto* form = new QFormLayout;
     form->addRow(QStringLiteral("当前操作员"), m_operator);
@@ -61,16 +52,7 @@ ModWenTiWindow::ModWenTiWindow(Dm& dm, QWidget* parent) : QDialog(parent), m_ser
     form->addRow(QStringLiteral("旧的密码答案"), m_oldAnswer);
     form->addRow(QStringLiteral("新的密码问题"), m_newQuestion);
     form->addRow(QStringLiteral("新的密码答案"), m_newAnswer);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(ok);
-    buttons->addWidget(close);
-    auto* layout = new QVBoxLayout(this);
-    layout->addLayout(form);
-    layout->addStretch();
-    layout->addLayout(buttons);
-    setMinimumWidth(380);
-    adjustSize();
+    layOutAccountDialog(this, form, nullptr, {ok, close}, 380);
     FormKeys::install(this);
     m_password->setFocus();
 }
