@@ -220,17 +220,24 @@ void TradeBillList::printRecord()
         reloadAt(code);
 }
 
-void TradeBillList::confirRecord()
+bool TradeBillList::mayChangeAudit(bool audited, const QString& already) const
 {
     if (!hasCurrentRow()) {
         ShowTip(noBillText());
-        return;
+        return false;
     }
-    const QString already = QStringLiteral("单据已经处于审核状态，不需执行此操作。");
-    if (currentValue(QStringLiteral("ISSH")).toBool()) {
+    if (currentValue(QStringLiteral("ISSH")).toBool() == audited) {
         ShowWarning(already);
-        return;
+        return false;
     }
+    return true;
+}
+
+void TradeBillList::confirRecord()
+{
+    const QString already = QStringLiteral("单据已经处于审核状态，不需执行此操作。");
+    if (!mayChangeAudit(true, already))
+        return;
     const QString code = currentCode();
     try {
         switch (bills::BillService(Dm::current()).audit(m_kind, code, true)) {
@@ -252,15 +259,9 @@ void TradeBillList::confirRecord()
 
 void TradeBillList::cancelRecord()
 {
-    if (!hasCurrentRow()) {
-        ShowTip(noBillText());
-        return;
-    }
     const QString already = QStringLiteral("单据已经处于未审核状态，不需执行此操作。");
-    if (!currentValue(QStringLiteral("ISSH")).toBool()) {
-        ShowWarning(already);
+    if (!mayChangeAudit(false, already))
         return;
-    }
     const QString code = currentCode();
     try {
         bills::BillService svc(Dm::current());

@@ -51,6 +51,9 @@ protected:
 private:
     /// Opens the kind's entry window for `run`; a window that fails to open is reported.
     void runBillForm(const std::function<void(TradeBillForm&)>& run);
+    /// Whether the current bill may be put into the `audited` state; when there is no bill, or
+    /// it is in that state already (`already` is said then), the caller stops.
+    bool mayChangeAudit(bool audited, const QString& already) const;
 
     const bills::BillKind& m_kind;
 };
