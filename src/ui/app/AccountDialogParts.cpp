@@ -7,6 +7,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "core/app/LoginService.h"
+
 namespace hemu::ui {
 
 QLineEdit* newShownField(QWidget* parent, const char* objectName, const QString& text)
@@ -41,6 +43,18 @@ void layOutAccountDialog(QDialog* dialog, QFormLayout* form, QWidget* below,
     layout->addLayout(bar);
     dialog->setMinimumWidth(minWidth);
     dialog->adjustSize();
+}
+
+void focusRefusedField(int field, const QList<QPair<int, QLineEdit*>>& edits)
+{
+    for (const auto& [which, edit] : edits) {
+        if (which != field)
+            continue;
+        edit->setFocus();
+        if (field == core::LoginService::RepeatPasswordField)
+            edit->selectAll();
+        return;
+    }
 }
 
 } // namespace hemu::ui

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QList>
+#include <QPair>
 
 class QDialog;
 class QFormLayout;
@@ -25,5 +26,9 @@ QPushButton* newCloseButton(QDialog* dialog);
 /// at the bottom right; the dialog is at least `minWidth` wide.
 void layOutAccountDialog(QDialog* dialog, QFormLayout* form, QWidget* below,
                          const QList<QPushButton*>& buttons, int minWidth);
+
+/// Puts the caret on the field a refused reply names (`field` against the LoginService field
+/// numbers in `edits`); a mistyped repeated password is selected whole to be typed again.
+void focusRefusedField(int field, const QList<QPair<int, QLineEdit*>>& edits);
 
 } // namespace hemu::ui

@@ -90,23 +90,10 @@ void GetPasswordWindow::loadQuestion()
 
 void GetPasswordWindow::focusField(int field)
 {
-    switch (field) {
-    case core::LoginService::OperatorField:
-        m_name->setFocus();
-        break;
-    case core::LoginService::QuestionField:
-        m_question->setFocus();
-        break;
-    case core::LoginService::AnswerField:
-        m_answer->setFocus();
-        break;
-    case core::LoginService::RepeatPasswordField:
-        m_repeat->setFocus();
-        m_repeat->selectAll();
-        break;
-    default:
-        break;
-    }
+    focusRefusedField(field, {{core::LoginService::OperatorField, m_name},
+                              {core::LoginService::QuestionField, m_question},
+                              {core::LoginService::AnswerField, m_answer},
+                              {core::LoginService::RepeatPasswordField, m_repeat}});
 }
 
 void GetPasswordWindow::submit()

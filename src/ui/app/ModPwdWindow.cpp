@@ -43,17 +43,8 @@ void ModPwdWindow::save()
     const core::Reply reply =
         m_service.changeOwnPassword(m_operator->text(), m_old->text(), m_new->text(), m_repeat->text());
     reply.show();
-    switch (reply.field) {
-    case core::LoginService::OldPasswordField:
-        m_old->setFocus();
-        break;
-    case core::LoginService::RepeatPasswordField:
-        m_repeat->setFocus();
-        m_repeat->selectAll();
-        break;
-    default:
-        break;
-    }
+    focusRefusedField(reply.field, {{core::LoginService::OldPasswordField, m_old},
+                                    {core::LoginService::RepeatPasswordField, m_repeat}});
     if (reply.level == core::Reply::Level::Tip)
         accept();
 }
