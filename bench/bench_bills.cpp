@@ -8,7 +8,9 @@
 // Without --home a small set is generated in a temporary folder. isql's own start-up is
 // measured with an empty script and subtracted. Prints milliseconds and ratios ours / isql.
 
+#include <algorithm>
 #include <cstdio>
+#include <vector>
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -26,6 +28,7 @@
 #include "core/setup/AccountSets.h"
 #include "core/setup/ProgramFolder.h"
 #include "data/Dm.h"
+#include "data/fb/Connection.h"
 #include "data/fb/ResultSet.h"
 #include "data/fb/Transaction.h"
 #include "ui/bills/SxchList.h"
@@ -65,6 +68,14 @@ double isqlSeconds(const QString& db, const QString& script)
              QStringLiteral("SYSDBA"), db, QStringLiteral("-i"), file});
     p.waitForFinished(-1);
     return double(t.nsecsElapsed()) / 1e9;
+}
+
+constexpr int kRecountRounds = 3;
+
+double median(std::vector<double> v)
+{
+    std::sort(v.begin(), v.end());
+    return v.empty() ? 0 : v[v.size() / 2];
 }
 
 double ms(QElapsedTimer& t)
@@ -286,6 +297,9 @@ int main(int argc, char** argv)
         f.auditMs /= runs;
         f.unauditMs /= runs;
         f.list = bills::billListQuery(*f.kind, bills::BillSearch::thisMonth());
+        // One untimed read first: it also cleans up the row versions the audits just left,
+        // work that isql, running later, would never see.
+        fb::select(c, f.list.sql(), f.list.params);
         t.restart();
         for (int i = 0; i < runs; ++i)
             f.listRows = fb::select(c, f.list.sql(), f.list.params).size();
@@ -296,6 +310,7 @@ int main(int argc, char** argv)
     // Opening the sales list on the current month: the window, and its statement alone.
     const bills::BillSearch month = bills::BillSearch::thisMonth();
     const core::ListQuery listQuery = bills::billListQuery(xs, month);
+    fb::select(c, listQuery.sql(), listQuery.params); // untimed, as for the other kinds
     t.restart();
     int listRows = 0;
     for (int i = 0; i < runs; ++i)
@@ -321,9 +336,7 @@ int main(int argc, char** argv)
         t.restart();
         byUnion = bills::recountStock(c, bills::RecountForm::UnionOfGroups);
         unionMs = ms(t);
-        t.restart();
-        byCase = bills::recountStock(c, bills::RecountForm::SingleCase);
-        caseMs = ms(t);
+        byCase = bills::recountStock(c, bills::RecountForm::SingleCase); // the comparison
     }
     const bool same = byUnion == byCase;
 
@@ -349,10 +362,26 @@ int main(int argc, char** argv)
                                            QStringLiteral(";\n")) -
                        base) *
                       1000;
-        isqlCaseMs =
-            (isqlSeconds(db, bills::stockRecountSql(bills::RecountForm::SingleCase) + QStringLiteral(";\n")) -
-             base) *
-            1000;
+        // The kept formulation is timed in alternating rounds, a fresh attachment of ours and
+        // a fresh isql each, and the medians compared: single runs of a 20-second statement
+        // vary by more than the difference being measured.
+        std::vector<double> ours;
+        std::vector<double> theirs;
+        const QString caseScript =
+            bills::stockRecountSql(bills::RecountForm::SingleCase) + QStringLiteral(";\n");
+        for (int round = 0; round < kRecountRounds; ++round) {
+            fb::Connection fresh;
+            fb::ConnectParams params;
+            params.database = db;
+            fresh.open(params);
+            t.restart();
+            bills::recountStock(fresh, bills::RecountForm::SingleCase);
+            ours.push_back(ms(t));
+            fresh.close();
+            theirs.push_back((isqlSeconds(db, caseScript) - base) * 1000);
+        }
+        caseMs = median(ours);
+        isqlCaseMs = median(theirs);
     }
 
     print(QStringLiteral("save of a 200-line delivery: %1 ms").arg(saveMs, 0, 'f', 1));
@@ -386,17 +415,18 @@ int main(int argc, char** argv)
               .arg(ratio(listQueryMs, isqlListMs)));
     if (!recount)
         return 0;
-    print(QStringLiteral(
-              "stock recount (%1 rows, formulations agree: %2): union of groups %3 ms (isql %4, ratio %5), "
-              "single pass with CASE %6 ms (isql %7, ratio %8), union/case %9")
-              .arg(byCase.size())
-              .arg(same ? QStringLiteral("yes") : QStringLiteral("NO"))
-              .arg(unionMs, 0, 'f', 0)
-              .arg(isqlUnionMs, 0, 'f', 0)
-              .arg(ratio(unionMs, isqlUnionMs))
-              .arg(caseMs, 0, 'f', 0)
-              .arg(isqlCaseMs, 0, 'f', 0)
-              .arg(ratio(caseMs, isqlCaseMs))
-              .arg(unionMs / std::max(caseMs, 0.001), 0, 'f', 2));
+    print(
+        QStringLiteral(
+            "stock recount (%1 rows, formulations agree: %2): union of groups %3 ms (isql %4, ratio %5), "
+            "single pass with CASE, median of 3 alternating rounds %6 ms (isql %7, ratio %8), union/case %9")
+            .arg(byCase.size())
+            .arg(same ? QStringLiteral("yes") : QStringLiteral("NO"))
+            .arg(unionMs, 0, 'f', 0)
+            .arg(isqlUnionMs, 0, 'f', 0)
+            .arg(ratio(unionMs, isqlUnionMs))
+            .arg(caseMs, 0, 'f', 0)
+            .arg(isqlCaseMs, 0, 'f', 0)
+            .arg(ratio(caseMs, isqlCaseMs))
+            .arg(unionMs / std::max(caseMs, 0.001), 0, 'f', 2));
     return same ? 0 : 1;
 }
