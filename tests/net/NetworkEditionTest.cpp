@@ -1,5 +1,10 @@
+#include <tuple>
+#include <utility>
+
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QProcess>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -219,4 +224,33 @@ TEST_F(ServerEditionTest, AdministratorCreatesAnAccountSetOnTheServerThroughFire
         EXPECT_EQ(hemu::setup::createServerAccountSet(r.name, QString()), r.message) << r.name.toStdString();
     EXPECT_FALSE(QFile::exists(NetServers::dataDir() + u("../escape.FDB")));
     QFile::remove(NetServers::dataDir() + fresh + QStringLiteral(".FDB"));
+}
+
+TEST_F(ServerEditionTest, AdministratorsCommandLineWorksOnTheServersAccountSets)
+{
+    // hemu-admin of the same build tree as this test program.
+    const QString admin = QFileInfo(QFileInfo(QStringLiteral("/proc/self/exe")).canonicalFilePath())
+                              .dir()
+                              .absoluteFilePath(QStringLiteral("../tools/admin/hemu-admin"));
+    if (!QFileInfo::exists(admin))
+        GTEST_SKIP() << "hemu-admin not built";
+    const auto run = [&](const QStringList& args) {
+        QProcess p;
+        p.setProcessChannelMode(QProcess::MergedChannels);
+        p.start(admin, QStringList{QStringLiteral("--home"), home.path()} + args);
+        p.waitForFinished(120000);
+        return std::pair{p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1,
+                         QString::fromUtf8(p.readAll())};
+    };
+    auto [rc, out] = run({QStringLiteral("list")});
+    EXPECT_EQ(rc, 0) << out.toStdString();
+    EXPECT_TRUE(out.contains(name)) << out.toStdString();
+
+    std::tie(rc, out) = run({QStringLiteral("check-stock"), name});
+    EXPECT_EQ(rc, 0) << out.toStdString();
+    EXPECT_TRUE(out.contains(u("库存与已审核单据一致。"))) << out.toStdString();
+
+    std::tie(rc, out) = run({QStringLiteral("check-stock"), QStringLiteral("nosuchset")});
+    EXPECT_EQ(rc, 1);
+    EXPECT_TRUE(out.contains(u("服务器上没有该账套：nosuchset"))) << out.toStdString();
 }

@@ -1,5 +1,7 @@
 #include "ImportGoods.h"
 
+#include "AccountSetAccess.h"
+
 #include <cstdio>
 
 #include <QFileInfo>
@@ -63,7 +65,9 @@ int runImportGoods(const QStringList& args)
         return 2;
     }
     const QString name = plain[0].trimmed();
-    if (!AppPaths::isSafeFileName(name) || !QFileInfo(AppPaths::accountSetFile(name)).isFile()) {
+    // A local account set is looked for before the workbook is read; a server's when it is opened.
+    if (!AppPaths::isSafeFileName(name) ||
+        (!hemu::admin::networkEdition() && !QFileInfo(AppPaths::accountSetFile(name)).isFile())) {
         complain(QStringLiteral("账套不存在：%1").arg(name));
         return 1;
     }
@@ -93,7 +97,10 @@ int runImportGoods(const QStringList& args)
 
     hemu::Dm dm;
     try {
-        dm.openFile(AppPaths::accountSetFile(name));
+        if (const QString failure = hemu::admin::openAccountSet(dm, name); !failure.isEmpty()) {
+            complain(failure);
+            return 1;
+        }
     } catch (const hemu::fb::DbError& e) {
         complain(e.message());
         return 1;

@@ -1,5 +1,7 @@
 #include "ImportPartners.h"
 
+#include "AccountSetAccess.h"
+
 #include <cstdio>
 #include <functional>
 
@@ -106,7 +108,9 @@ int run(const QStringList& args, const QString& usage, const QString& classTable
         complain(usage);
         return 2;
     }
-    if (!AppPaths::isSafeFileName(o.name) || !QFileInfo(AppPaths::accountSetFile(o.name)).isFile()) {
+    // A local account set is looked for before the workbook is read; a server's when it is opened.
+    if (!AppPaths::isSafeFileName(o.name) ||
+        (!hemu::admin::networkEdition() && !QFileInfo(AppPaths::accountSetFile(o.name)).isFile())) {
         complain(QStringLiteral("账套不存在：%1").arg(o.name));
         return 1;
     }
@@ -130,7 +134,10 @@ int run(const QStringList& args, const QString& usage, const QString& classTable
     }
 
     hemu::Dm dm;
-    dm.openFile(AppPaths::accountSetFile(o.name));
+    if (const QString failure = hemu::admin::openAccountSet(dm, o.name); !failure.isEmpty()) {
+        complain(failure);
+        return 1;
+    }
     dm.userCode = QStringLiteral("admin");
     dm.userName = QStringLiteral("admin");
     hemu::Dm::setCurrent(&dm);
