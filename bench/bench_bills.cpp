@@ -15,7 +15,6 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QFile>
-#include <QProcess>
 #include <QTemporaryDir>
 
 #include "common/AppPaths.h"
@@ -31,11 +30,14 @@
 #include "data/fb/Connection.h"
 #include "data/fb/ResultSet.h"
 #include "data/fb/Transaction.h"
+#include "support/IsqlBaseline.h"
 #include "ui/bills/SxchList.h"
 #include "ui/framework/DataGrid.h"
 #include "ui/framework/RowsModel.h"
 
 using namespace hemu;
+using hemu::bench::isqlSeconds;
+using hemu::bench::quoted;
 
 namespace {
 
@@ -43,31 +45,6 @@ void print(const QString& s)
 {
     std::printf("%s\n", s.toUtf8().constData());
     std::fflush(stdout);
-}
-
-QString quoted(const QString& s)
-{
-    return QLatin1Char('\'') + QString(s).replace(QLatin1Char('\''), QStringLiteral("''")) +
-           QLatin1Char('\'');
-}
-
-double isqlSeconds(const QString& db, const QString& script)
-{
-    QTemporaryDir dir;
-    const QString file = dir.filePath(QStringLiteral("s.sql"));
-    QFile f(file);
-    f.open(QIODevice::WriteOnly);
-    f.write(script.toUtf8());
-    f.close();
-    QElapsedTimer t;
-    t.start();
-    QProcess p;
-    p.setStandardOutputFile(QProcess::nullDevice());
-    p.start(QStringLiteral("isql-fb"),
-            {QStringLiteral("-q"), QStringLiteral("-ch"), QStringLiteral("UTF8"), QStringLiteral("-u"),
-             QStringLiteral("SYSDBA"), db, QStringLiteral("-i"), file});
-    p.waitForFinished(-1);
-    return double(t.nsecsElapsed()) / 1e9;
 }
 
 constexpr int kRecountRounds = 3;
@@ -127,21 +104,6 @@ QString moveScript(const QString& code, const fb::ResultSet& lines, const QStrin
                       quoted(lines.value(r, QStringLiteral("SPCODE")).toString()));
     }
     return s + QStringLiteral("COMMIT;\n");
-}
-
-// A list statement with its values written in.
-QString literal(const core::ListQuery& q)
-{
-    QString sql = q.sql();
-    std::vector<std::pair<QString, QVariant>> params = q.params;
-    std::sort(params.begin(), params.end(),
-              [](const auto& a, const auto& b) { return a.first.size() > b.first.size(); });
-    for (const auto& [name, value] : params) {
-        const QString text =
-            value.typeId() == QMetaType::QDate ? quoted(dateText(value.toDate())) : quoted(value.toString());
-        sql.replace(QLatin1Char(':') + name, text);
-    }
-    return sql;
 }
 
 } // namespace
@@ -350,11 +312,18 @@ int main(int argc, char** argv)
     const QString pair = moveScript(code, lines, ck, true) + moveScript(code, lines, ck, false);
     const double isqlPairMs = (isqlSeconds(db, pair.repeated(runs)) - base) * 1000 / runs;
     const double isqlListMs =
-        (isqlSeconds(db, (literal(listQuery) + QStringLiteral(";\n")).repeated(runs)) - base) * 1000 / runs;
+        (isqlSeconds(db, (bench::withLiterals(listQuery.sql(), listQuery.params) + QStringLiteral(";\n"))
+                             .repeated(runs)) -
+         base) *
+        1000 / runs;
     std::vector<double> isqlKindListMs;
     for (const KindFigures& f : kinds)
         isqlKindListMs.push_back(
-            (isqlSeconds(db, (literal(f.list) + QStringLiteral(";\n")).repeated(runs)) - base) * 1000 / runs);
+            (isqlSeconds(
+                 db,
+                 (bench::withLiterals(f.list.sql(), f.list.params) + QStringLiteral(";\n")).repeated(runs)) -
+             base) *
+            1000 / runs);
     double isqlUnionMs = 0;
     double isqlCaseMs = 0;
     if (recount) {

@@ -14,7 +14,6 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QLineEdit>
-#include <QProcess>
 #include <QTemporaryDir>
 
 #include "common/AppPaths.h"
@@ -29,8 +28,10 @@
 #include "ui/framework/RowsModel.h"
 #include "ui/masterdata/GoodsListPage.h"
 #include "ui/masterdata/GoodsPicker.h"
+#include "support/IsqlBaseline.h"
 
 using namespace hemu;
+using hemu::bench::isqlSeconds;
 
 namespace {
 
@@ -64,40 +65,13 @@ void fill(fb::Connection& c, int n)
     tx.commit();
 }
 
-// The statement with its values written in, for isql.
+// The page statement with its values written in, for isql.
 QString literal(const core::ListQuery& q, int first, int skip)
 {
-    QString sql = q.pageSql();
-    sql.replace(QStringLiteral(":iFirst"), QString::number(first))
-        .replace(QStringLiteral(":iSkip"), QString::number(skip));
-    // Longer names first so :sKey does not eat a prefix of another name.
-    for (const auto& [name, value] : q.params)
-        sql.replace(QLatin1Char(':') + name,
-                    value.typeId() == QMetaType::QString
-                        ? QLatin1Char('\'') +
-                              value.toString().replace(QLatin1Char('\''), QStringLiteral("''")) +
-                              QLatin1Char('\'')
-                        : value.toString());
-    return sql;
-}
-
-double isqlSeconds(const QString& db, const QString& script)
-{
-    QTemporaryDir dir;
-    const QString file = dir.filePath(QStringLiteral("s.sql"));
-    QFile f(file);
-    f.open(QIODevice::WriteOnly);
-    f.write(script.toUtf8());
-    f.close();
-    QElapsedTimer t;
-    t.start();
-    QProcess p;
-    p.setStandardOutputFile(QProcess::nullDevice());
-    p.start(QStringLiteral("isql-fb"),
-            {QStringLiteral("-q"), QStringLiteral("-ch"), QStringLiteral("UTF8"), QStringLiteral("-u"),
-             QStringLiteral("SYSDBA"), db, QStringLiteral("-i"), file});
-    p.waitForFinished(-1);
-    return double(t.nsecsElapsed()) / 1e9;
+    fb::Params params = q.params;
+    params.emplace_back(QStringLiteral("iFirst"), first);
+    params.emplace_back(QStringLiteral("iSkip"), skip);
+    return bench::withLiterals(q.pageSql(), params);
 }
 
 } // namespace
