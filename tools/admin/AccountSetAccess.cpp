@@ -28,10 +28,7 @@ QString openAccountSet(Dm& dm, const QString& name)
     }
     core::AccountSetService catalogue(929);
     catalogue.connect();
-    bool listed = false;
-    for (const core::AccountSetRow& row : catalogue.list())
-        listed = listed || row.name.trimmed().compare(n, Qt::CaseInsensitive) == 0;
-    if (!listed)
+    if (!catalogue.lists(n))
         return QStringLiteral("服务器上没有该账套：%1").arg(n);
     AccountSetChoice choice;
     choice.dbName = n;

@@ -1,5 +1,7 @@
 #include "core/app/AccountSetService.h"
 
+#include <algorithm>
+
 #include <QFile>
 
 #include "common/AppPaths.h"
@@ -180,6 +182,15 @@ std::vector<AccountSetRow> AccountSetService::list()
     return rows;
 }
 
+bool AccountSetService::lists(const QString& name)
+{
+    const QString wanted = name.trimmed();
+    const std::vector<AccountSetRow> rows = list();
+    return std::any_of(rows.begin(), rows.end(), [&](const AccountSetRow& row) {
+        return row.name.trimmed().compare(wanted, Qt::CaseInsensitive) == 0;
+    });
+}
+
 QString AccountSetService::accountSetFile(const QString& name)
 {
     const QString trimmed = name.trimmed();
@@ -249,9 +260,8 @@ Reply AccountSetService::createOnServer(const QString& name, const QString& note
         return refused;
     if (!AppPaths::isSafeFileName(trimmed))
         return Reply::error(QStringLiteral("建立账套失败。"));
-    for (const AccountSetRow& row : list())
-        if (row.name.trimmed().compare(trimmed, Qt::CaseInsensitive) == 0)
-            return Reply::warning(QStringLiteral("该账套文件已存在，请重新输入。"), NameField);
+    if (lists(trimmed))
+        return Reply::warning(QStringLiteral("该账套文件已存在，请重新输入。"), NameField);
     const fb::ConnectParams target = serverDatabase(trimmed + QStringLiteral(".FDB"));
     try {
         build(target); // fails when the server already has such a file

@@ -71,6 +71,8 @@ public:
     /// The catalogue rows in the database's order (the cloud edition: the key's own rows).
     /// Throws fb::DbError.
     std::vector<AccountSetRow> list();
+    /// Whether the catalogue lists `name` (trimmed, in any letter case). Throws fb::DbError.
+    bool lists(const QString& name);
 
     /// Whether the chosen row may be opened: "当前没有账套信息，不能进入系统。" (error) when
     /// the list is empty, "请选择一个账套。" (warning) when the name is blank.

@@ -6,9 +6,11 @@
 
 namespace hemu::setup {
 
-std::vector<AccountSetInfo> listLocalAccountSets()
+namespace {
+
+std::vector<AccountSetInfo> listAccountSets(int dbType)
 {
-    core::AccountSetService service(326);
+    core::AccountSetService service(dbType);
     service.connect();
     std::vector<AccountSetInfo> result;
     for (const core::AccountSetRow& row : service.list())
@@ -16,14 +18,16 @@ std::vector<AccountSetInfo> listLocalAccountSets()
     return result;
 }
 
+} // namespace
+
+std::vector<AccountSetInfo> listLocalAccountSets()
+{
+    return listAccountSets(326);
+}
+
 std::vector<AccountSetInfo> listServerAccountSets()
 {
-    core::AccountSetService service(929);
-    service.connect();
-    std::vector<AccountSetInfo> result;
-    for (const core::AccountSetRow& row : service.list())
-        result.push_back({int(row.id), row.name.trimmed(), row.date, row.note});
-    return result;
+    return listAccountSets(929);
 }
 
 QString createServerAccountSet(const QString& name, const QString& note, QString* serverDir)
