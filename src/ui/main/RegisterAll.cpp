@@ -11,6 +11,7 @@ void registerBillWindows();
 void registerReturnAndOrderWindows();
 void registerPartnerWindows();
 void registerMasterDataWindows();
+void registerMoneyWindows();
 void registerPrintingWindows();
 
 void registerAllWindows()
@@ -26,6 +27,7 @@ void registerAllWindows()
     registerReturnAndOrderWindows();
     registerPartnerWindows();
     registerMasterDataWindows();
+    registerMoneyWindows();
     registerPrintingWindows();
 }
 
