@@ -83,16 +83,18 @@ set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_HEMU_PACKAGE_NAME hemu)
 set(CPACK_DEBIAN_HEMU_PACKAGE_SECTION misc)
 set(CPACK_COMPONENT_HEMU_DESCRIPTION "purchase, sales and inventory desktop program\n"
-    " 禾木进销存高级版 keeps goods, partners, bills, stock and money of a small trading company\n"
-    " in Firebird account sets; hemu-admin prepares program folders and account sets.")
+    " 禾木进销存高级版 keeps the goods, partners, bills, stock and money\n"
+    " of a small trading company in Firebird account sets; hemu-admin\n"
+    " prepares program folders and account sets.")
 # The embedded engine is a plugin the client library loads by name, so no library link shows it.
 set(CPACK_DEBIAN_HEMU_PACKAGE_DEPENDS "firebird3.0-server-core")
 set(CPACK_DEBIAN_HEMU_PACKAGE_RECOMMENDS "qt6-translations-l10n, fonts-noto-cjk")
 set(CPACK_DEBIAN_SERVER_PACKAGE_NAME hemu-server)
 set(CPACK_DEBIAN_SERVER_PACKAGE_SECTION misc)
 set(CPACK_COMPONENT_SERVER_DESCRIPTION "server side of the hemu network edition\n"
-    " The directory service hemu-dirsvc (port 9290) and the systemd units of it and of the\n"
-    " Firebird server on port 9291 that the network and cloud editions of hemu use.")
+    " The directory service hemu-dirsvc (port 9290) and the systemd units\n"
+    " of it and of the Firebird server on port 9291 that the network and\n"
+    " cloud editions of hemu use.")
 set(CPACK_DEBIAN_SERVER_PACKAGE_DEPENDS "firebird3.0-server, firebird3.0-utils, adduser")
 set(CPACK_DEBIAN_SERVER_PACKAGE_CONTROL_EXTRA
     "${_gen}/postinst;${_gen}/prerm;${_gen}/postrm;${_gen}/conffiles")

@@ -15,7 +15,11 @@ for deb in "$build"/hemu_*.deb "$build"/hemu-server_*.deb; do
   dpkg-deb --info "$deb" | sed -n '/Package:/,$p'
   dpkg-deb --contents "$deb"
 done
-expect() { dpkg-deb --contents "$1" | grep -q -- "$2" || { echo "missing in $1: $2"; status=1; }; }
+expect() {
+  local listing
+  listing=$(dpkg-deb --contents "$1")
+  grep -q -- "$2" <<<"$listing" || { echo "missing in $1: $2"; status=1; }
+}
 hemu_deb=$(ls "$build"/hemu_*.deb)
 server_deb=$(ls "$build"/hemu-server_*.deb)
 for path in ./usr/bin/hemu$ ./usr/bin/hemu-admin$ ./usr/share/hemu/data/DOZUVI.FDB ./usr/share/hemu/data/MUTILDB.FDB \
@@ -23,11 +27,13 @@ for path in ./usr/bin/hemu$ ./usr/bin/hemu-admin$ ./usr/share/hemu/data/DOZUVI.F
             ./usr/share/man/man1/hemu-admin.1.gz ./usr/share/hemu/Excel/; do
   expect "$hemu_deb" "$path"
 done
-for path in ./usr/bin/hemu-dirsvc$ ./lib/systemd/system/hemu-dirsvc.service ./etc/hemu/dirsvc.ini \
+for path in ./usr/bin/hemu-dirsvc$ ./usr/lib/systemd/system/hemu-dirsvc.service ./etc/hemu/dirsvc.ini \
             ./usr/share/man/man1/hemu-dirsvc.1.gz; do
   expect "$server_deb" "$path"
 done
-dpkg-deb --field "$hemu_deb" Depends | grep -q libQt6Widgets || { echo "hemu: Depends not computed"; status=1; }
+depends=$(dpkg-deb --field "$hemu_deb" Depends)
+echo "hemu Depends: $depends"
+grep -q libqt6widgets <<<"$depends" || { echo "hemu: Depends not computed"; status=1; }
 if command -v lintian >/dev/null; then
   if lintian --fail-on error "$hemu_deb" "$server_deb"; then echo "lintian: no errors"; else status=1; fi
 else
