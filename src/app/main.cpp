@@ -11,6 +11,7 @@
 #include <QScreen>
 #include <QToolTip>
 
+#include "common/AppPaths.h"
 #include "common/Messenger.h"
 #include "data/Dm.h"
 #include "ui/app/FirstStart.h"
@@ -77,6 +78,7 @@ int main(int argc, char** argv)
     hemu::ui::MainWindow::setBeforeRestart([] { hemu::ui::InstanceLock::release(); });
 
     // An installed program's first start in the user's own folder.
+    hemu::AppPaths::usePerUserEngineLock();
     if (!hemu::ui::prepareFirstStart())
         return 1;
 
