@@ -1,6 +1,7 @@
 #include "core/reports/ReportExport.h"
 
 #include <algorithm>
+#include <cstdio>
 
 #include <QDir>
 #include <QFile>
@@ -71,7 +72,9 @@ class CsvSink final : public Sink
 public:
     CsvSink(const QString& path, const Settings& s) : m_file(path), m_settings(s)
     {
-        if (!m_file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        const bool ok = path == QLatin1String("-") ? m_file.open(stdout, QIODevice::WriteOnly)
+                                                   : m_file.open(QIODevice::WriteOnly | QIODevice::Truncate);
+        if (!ok)
             throw ReportError(QStringLiteral("无法写入文件：%1").arg(path));
     }
     void header(const std::vector<ReportColumn>& columns) override
@@ -233,10 +236,11 @@ ExportOutcome exportReport(fb::Connection& connection, const ReportStatement& st
         sink->finish();
         finished = !outcome.cancelled;
     } catch (...) {
-        QFile::remove(path);
+        if (path != QLatin1String("-"))
+            QFile::remove(path);
         throw;
     }
-    if (!finished)
+    if (!finished && path != QLatin1String("-"))
         QFile::remove(path);
     return outcome;
 }

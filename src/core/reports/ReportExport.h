@@ -34,8 +34,8 @@ struct ExportOutcome
 
 /// Writes every row of the statement (read from the database as it is written, so a result
 /// of millions of rows never sits in memory) with the given columns, in the program's number
-/// formats. A cancelled or failed export leaves no file. Throws fb::DbError on a database
-/// error and ReportError when the file cannot be written.
+/// formats; the path "-" writes CSV to standard output. A cancelled or failed export leaves no file. Throws
+/// fb::DbError on a database error and ReportError when the file cannot be written.
 ExportOutcome exportReport(fb::Connection& connection, const ReportStatement& statement,
                            const std::vector<ReportColumn>& columns, const Settings& settings,
                            const QString& path, ExportFormat format, const QString& sheetName,

@@ -125,15 +125,24 @@ ReportStatement buildStatement(const ReportDescription& report, const ReportRequ
         st.params.emplace_back(QStringLiteral("dDate1"), request.from);
         st.params.emplace_back(QStringLiteral("dDate2"), request.to);
     }
-    if (request.orderColumn >= 0) {
-        if (request.orderColumn >= int(variant.columns.size()) + 64)
-            throw ReportError(QStringLiteral("排序列无效。"));
-        st.sql = QStringLiteral("SELECT * FROM (%1) R ORDER BY %2%3")
-                     .arg(st.sql)
-                     .arg(request.orderColumn + 1)
-                     .arg(request.descending ? QStringLiteral(" DESC") : QString());
-    }
+    if (!request.orderField.isEmpty())
+        return orderedStatement(report, st, request.variant, request.orderField, request.descending);
     return st;
+}
+
+ReportStatement orderedStatement(const ReportDescription& report, const ReportStatement& statement,
+                                 int variant, const QString& field, bool descending)
+{
+    // Only a column of the description is ever spliced in.
+    const ReportColumn* column = nullptr;
+    for (const ReportColumn& c : variantOf(report, variant).columns)
+        if (c.field.compare(field, Qt::CaseInsensitive) == 0)
+            column = &c;
+    if (!column)
+        throw ReportError(QStringLiteral("报表没有列“%1”。").arg(field));
+    return {QStringLiteral("SELECT * FROM (%1) R ORDER BY R.%2%3")
+                .arg(statement.sql, column->field, descending ? QStringLiteral(" DESC") : QString()),
+            statement.params};
 }
 
 ReportStatement sumStatement(const ReportDescription& report, const ReportStatement& statement, int variant)

@@ -46,8 +46,8 @@ struct ReportRequest
     /// their parameters; placed where the filters go.
     QString extraConditions{};
     fb::Params extraParams{};
-    /// Result column (0-based) to order by, -1 for the statement's own order.
-    int orderColumn = -1;
+    /// Column of the report to order by (a title click), empty for the statement's own order.
+    QString orderField{};
     bool descending = false;
 };
 
@@ -64,6 +64,10 @@ ReportRequest defaultRequest(const ReportDescription& report, const QDate& today
 /// Builds the statement of a description for a request. Throws ReportError for a filter the
 /// report does not have or a value it cannot take.
 ReportStatement buildStatement(const ReportDescription& report, const ReportRequest& request);
+
+/// The statement ordered by a column of the variant (a click on its title).
+ReportStatement orderedStatement(const ReportDescription& report, const ReportStatement& statement,
+                                 int variant, const QString& field, bool descending);
 
 /// The statement of the footer sums: one row, SUM of every summed column over the whole result.
 ReportStatement sumStatement(const ReportDescription& report, const ReportStatement& statement, int variant);

@@ -12,6 +12,7 @@ void registerReturnAndOrderWindows();
 void registerPartnerWindows();
 void registerMasterDataWindows();
 void registerPrintingWindows();
+void registerReportWindows();
 
 void registerAllWindows()
 {
@@ -27,6 +28,7 @@ void registerAllWindows()
     registerPartnerWindows();
     registerMasterDataWindows();
     registerPrintingWindows();
+    registerReportWindows();
 }
 
 } // namespace hemu::ui
