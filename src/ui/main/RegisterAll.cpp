@@ -13,6 +13,7 @@ void registerPartnerWindows();
 void registerMasterDataWindows();
 void registerMoneyWindows();
 void registerPrintingWindows();
+void registerReportWindows();
 
 void registerAllWindows()
 {
@@ -29,6 +30,7 @@ void registerAllWindows()
     registerMasterDataWindows();
     registerMoneyWindows();
     registerPrintingWindows();
+    registerReportWindows();
 }
 
 } // namespace hemu::ui
