@@ -11,6 +11,7 @@ packages=(
   libgtest-dev libgmock-dev googletest
   fonts-noto-cjk fonts-wqy-microhei
   xvfb xauth poppler-utils
+  dpkg-dev lintian
 )
 
 missing=()

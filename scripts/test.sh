@@ -23,6 +23,9 @@ scripts/servers.sh start build-ci || echo "servers not started: the tests that n
 trap 'scripts/servers.sh stop' EXIT
 ctest --test-dir build-ci --output-on-failure -j"$jobs" --timeout 300
 
+echo "== Debian packages (contents, computed Depends, lintian)"
+scripts/package.sh build-ci
+
 echo "== build and test under ASan + UBSan"
 cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DHEMU_WERROR=ON -DHEMU_SANITIZE=ON -DHEMU_BUILD_BENCH=OFF >/dev/null
 ninja -C build-asan -j"$jobs"
