@@ -126,11 +126,20 @@ MoneyGenerated generateMoneyRecords(fb::Connection& connection, int count, const
             svc.audit(kind, r.code, operName);
     }
     const MoneyKind& sz = moneyKind(MoneyKindId::SzMoney);
+    QString incomeFee;
+    for (const QString& fee : fees) {
+        if (fee.contains(QStringLiteral("收入"))) {
+            incomeFee = fee;
+            break;
+        }
+    }
     for (int i = 0; i < 2 * count; ++i) {
         MoneyRecord r;
         r.date = start.addDays(i % 28);
         r.billMan = man;
-        r.feeType = fees[i % fees.size()];
+        // The third record is income when the list has an income type, so even a small
+        // account set shows both directions.
+        r.feeType = i == 2 && !incomeFee.isEmpty() ? incomeFee : fees[i % fees.size()];
         const bool income = r.feeType.contains(QStringLiteral("收入"));
         r.szType = income ? incomeText() : expenseText();
         r.bankCode = accounts[i % accounts.size()];
