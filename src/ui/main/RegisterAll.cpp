@@ -11,6 +11,7 @@ void registerBillWindows();
 void registerReturnAndOrderWindows();
 void registerPartnerWindows();
 void registerMasterDataWindows();
+void registerMoneyWindows();
 void registerPrintingWindows();
 void registerReportWindows();
 
@@ -27,6 +28,7 @@ void registerAllWindows()
     registerReturnAndOrderWindows();
     registerPartnerWindows();
     registerMasterDataWindows();
+    registerMoneyWindows();
     registerPrintingWindows();
     registerReportWindows();
 }
