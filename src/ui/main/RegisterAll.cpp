@@ -8,7 +8,6 @@ void registerAdminWindows();
 void registerBackupWindows();
 void registerAppWindows();
 void registerBillWindows();
-void registerReturnAndOrderWindows();
 void registerPartnerWindows();
 void registerMasterDataWindows();
 void registerPrintingWindows();
@@ -23,7 +22,6 @@ void registerAllWindows()
     registerBackupWindows();
     registerAppWindows();
     registerBillWindows();
-    registerReturnAndOrderWindows();
     registerPartnerWindows();
     registerMasterDataWindows();
     registerPrintingWindows();
