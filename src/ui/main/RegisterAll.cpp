@@ -10,7 +10,9 @@ void registerAppWindows();
 void registerBillWindows();
 void registerPartnerWindows();
 void registerMasterDataWindows();
+void registerMoneyWindows();
 void registerPrintingWindows();
+void registerReportWindows();
 
 void registerAllWindows()
 {
@@ -24,7 +26,9 @@ void registerAllWindows()
     registerBillWindows();
     registerPartnerWindows();
     registerMasterDataWindows();
+    registerMoneyWindows();
     registerPrintingWindows();
+    registerReportWindows();
 }
 
 } // namespace hemu::ui
