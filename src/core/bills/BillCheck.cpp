@@ -15,8 +15,8 @@ std::optional<BillFault> checkBill(const BillKind& kind, const BillHeader& heade
     if (header.billMan.trimmed().isEmpty())
         return BillFault{BillField::Employee, QStringLiteral("请选择经手人。")};
     if (header.cusCode.trimmed().isEmpty())
-        return BillFault{BillField::Party, kind.customerParty ? QStringLiteral("请选择客户。")
-                                                              : QStringLiteral("请选择供应商。")};
+        return BillFault{BillField::Party, kind.customerParty() ? QStringLiteral("请选择客户。")
+                                                                : QStringLiteral("请选择供应商。")};
     if (header.ckName.trimmed().isEmpty())
         return BillFault{BillField::Warehouse, QStringLiteral("请选择仓库")};
 
@@ -46,7 +46,7 @@ bool confirmStock(Dm& dm, const BillKind& kind, const QString& ckName, const Bil
 {
     if (!kind.asksStock || !dm.settings().iStockTip)
         return true;
-    const QString what = kind.isOrder ? QStringLiteral("订货数量") : QStringLiteral("出库数量");
+    const QString what = kind.isOrder() ? QStringLiteral("订货数量") : QStringLiteral("出库数量");
     for (int r = 0; r < grid.rowCount(); ++r) {
         if (!grid.hasCode(r) || grid.cell(r, LayoutColumns::kQty).trimmed().isEmpty())
             continue;

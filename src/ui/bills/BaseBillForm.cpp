@@ -27,7 +27,7 @@
 #include "data/Dm.h"
 #include "data/fb/DbError.h"
 #include "data/fb/ResultSet.h"
-#include "ui/bills/BaseDataManager.h"
+#include "ui/framework/BaseDataManager.h"
 #include "ui/bills/BillGridWidget.h"
 #include "ui/bills/BillListCaptions.h"
 #include "ui/bills/PickEdit.h"
@@ -549,7 +549,7 @@ bool BaseBillForm::requireFillTarget(bool needParty)
         dropDownWarehouse();
         return false;
     }
-    if (needParty && m_kind.customerParty && m_cusCode.trimmed().isEmpty()) {
+    if (needParty && m_kind.customerParty() && m_cusCode.trimmed().isEmpty()) {
         ShowTip(QStringLiteral("请选择客户。"));
         focusParty();
         return false;
@@ -599,13 +599,7 @@ void BaseBillForm::lookupGoods(int row, const QString& text)
     }
     fb::ResultSet rows;
     try {
-        // The typed text between two "%": a "%" or "_" the user typed acts as a wildcard.
-        rows = fb::select(
-            Dm::current().connection(),
-            QStringLiteral("SELECT * FROM ZLSPINFO WHERE (SPSTATE=TRUE) and (IMCode LIKE :t OR SpName LIKE "
-                           ":t OR SPSN LIKE :t OR SPPINPAI LIKE :t OR SPNOTE LIKE :t OR SpKg LIKE :t OR "
-                           "SpCode LIKE :t) ORDER BY SPCODE"),
-            {{QStringLiteral("t"), QLatin1Char('%') + typed + QLatin1Char('%')}});
+        rows = bills::GoodsFilling(Dm::current().connection(), Dm::current().settings()).goodsMatching(typed);
     } catch (const fb::DbError& e) {
         ShowError(e.message());
         return;
@@ -630,15 +624,8 @@ void BaseBillForm::scanBarcode()
     try {
         bills::GoodsFilling filling(Dm::current().connection(), Dm::current().settings());
         bills::BillGrid g = m_grid->data();
-        filling.fillBySn(g, sn, {m_kind.fillKey, warehouse(), m_cusCode}, [this](const QStringList& codes) {
-            fb::ResultSet rows = fb::select(
-                Dm::current().connection(),
-                QStringLiteral("SELECT * FROM ZLSPINFO WHERE SPSTATE=TRUE AND SpSn=:sSN ORDER BY SPCODE"),
-                {{QStringLiteral("sSN"), m_edtSN->text().trimmed()}});
-            Q_UNUSED(codes);
-            const QStringList picked = runGoodsPicker(&rows);
-            return picked.value(0);
-        });
+        filling.fillBySn(g, sn, {m_kind.fillKey, warehouse(), m_cusCode},
+                         [this](const fb::ResultSet& rows) { return runGoodsPicker(&rows).value(0); });
         m_grid->setData(g);
     } catch (const fb::DbError& e) {
         ShowError(e.message());

@@ -44,7 +44,7 @@ public:
     void pickParty();
     void pickOrder();
     /// Pulls lines from other bills of a source kind (JH, RK, SC, XS …).
-    void pickOtherBill(const QString& sourceKind);
+    void pickOtherBill(bills::KindId source);
     void applyOneKeyDiscount();
     void queryPrice() override;
 

@@ -11,6 +11,7 @@
 
 #include "common/Messenger.h"
 #include "common/TextUtil.h"
+#include "core/bills/BillLookups.h"
 #include "data/Dm.h"
 #include "data/fb/DbError.h"
 #include "data/fb/ResultSet.h"
@@ -22,7 +23,7 @@
 #include "ui/main/Rights.h"
 #include "ui/masterdata/GoodsColumns.h"
 #include "ui/masterdata/GoodsEditDialog.h"
-#include "ui/masterdata/ListLoading.h"
+#include "ui/framework/ListLoading.h"
 
 namespace hemu::ui {
 namespace {
@@ -192,15 +193,13 @@ void GoodsPicker::showStock()
     if (m_ckName.isEmpty() || !m_grid->hasCurrentRow())
         return;
     try {
-        const QVariant qty =
-            fb::scalar(Dm::current().connection(),
-                       QStringLiteral("Select SpQty FROM STOCKINFO WHERE CKNAME=:sname and SPCODE=:sCode"),
-                       {{QStringLiteral("sname"), m_ckName},
-                        {QStringLiteral("sCode"), m_grid->currentValue(QStringLiteral("SPCODE"))}});
-        m_lbQty->setText(qty.isValid() ? formatNumber(fb::toDecimal(qty), Dm::current().settings().CountSet)
-                                       : QStringLiteral("0"));
+        const std::optional<Decimal> qty = bills::stockQuantity(
+            Dm::current().connection(), m_ckName, m_grid->currentValue(QStringLiteral("SPCODE")).toString());
+        m_lbQty->setText(qty ? formatNumber(*qty, Dm::current().settings().CountSet) : QStringLiteral("0"));
     } catch (const fb::DbError& e) {
+        // A status line, read at every row change: it shows why it is blank instead of a dialog.
         m_lbQty->setText(QString());
+        m_lbQty->setToolTip(e.message());
     }
 }
 

@@ -14,7 +14,7 @@
 #include "ui/framework/DataGrid.h"
 #include "ui/framework/FormBehaviour.h"
 #include "ui/framework/RowsModel.h"
-#include "ui/masterdata/ListLoading.h"
+#include "ui/framework/ListLoading.h"
 
 namespace hemu::ui {
 

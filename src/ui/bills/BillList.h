@@ -3,21 +3,25 @@
 #include <functional>
 
 #include "core/bills/BillKind.h"
-#include "ui/bills/BaseDataManager.h"
+#include "core/bills/BillListQuery.h"
+#include "ui/framework/BaseDataManager.h"
 
 namespace hemu::ui {
 
 class TradeBillForm;
 
-/// The list window of a trade bill kind (TfrmSXCH and its relatives): the kind's bills of the
-/// period, their lines, and new/edit/view/delete/print/audit/un-audit through the bill engine.
-class TradeBillList : public BaseDataManager
+/// The list window of a bill kind (TfrmSXCH and its relatives): the kind's bills of the period,
+/// their lines, and new/edit/view/delete/print/audit/un-audit through the bill engine. What
+/// differs comes from the kind's row: the kinds whose list audit keeps the settled flag offer
+/// 已结算单据 / 未结算单据; orders show their delivery state (DHSTATE), drawn green when
+/// complete, and offer 已完成订单 / 未完成订单.
+class BillList final : public BaseDataManager
 {
     Q_OBJECT
-    Q_DISABLE_COPY_MOVE(TradeBillList)
+    Q_DISABLE_COPY_MOVE(BillList)
 
 public:
-    explicit TradeBillList(const bills::BillKind& kind, QWidget* parent = nullptr);
+    explicit BillList(const bills::BillKind& kind, QWidget* parent = nullptr);
 
     const bills::BillKind& kind() const { return m_kind; }
 
@@ -38,7 +42,12 @@ public:
     void reloadAt(const QString& billCode);
 
     /// Makes the kind's entry window; the list owns nothing after the call returns.
-    virtual TradeBillForm* createBillForm();
+    TradeBillForm* createBillForm();
+
+    /// 已结算单据 (true) or 未结算单据 (false): audited bills only, settled or not.
+    void settledChosen(bool settled);
+    /// 已完成订单 (true) or 未完成订单 (false): this month, all audit states.
+    void completedChosen(bool completed);
 
 protected:
     QString menuName() const override { return m_kind.menuName; }

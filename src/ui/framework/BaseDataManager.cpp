@@ -1,4 +1,4 @@
-#include "ui/bills/BaseDataManager.h"
+#include "ui/framework/BaseDataManager.h"
 
 #include <QAction>
 #include <QApplication>
@@ -47,7 +47,7 @@ BaseDataManager::BaseDataManager(QWidget* parent) : QWidget(parent)
 {
     setAttribute(Qt::WA_DeleteOnClose);
     buildUi();
-    m_search = bills::BillSearch::thisMonth();
+    m_search = core::ListSearch::thisMonth();
     m_search.like = true;
     setPeriod(m_search.begin, m_search.end);
     const QDate today = QDate::currentDate();
@@ -174,9 +174,9 @@ void BaseDataManager::buildUi()
     QRadioButton* notSh = addOptionButton(QStringLiteral("btnNotSh"), QStringLiteral("未审核单据"));
     QRadioButton* all = addOptionButton(QStringLiteral("btnAll"), QStringLiteral("全部单据"));
     all->setChecked(true);
-    connect(shed, &QRadioButton::clicked, this, [this] { stateChosen(bills::BillState::Audited); });
-    connect(notSh, &QRadioButton::clicked, this, [this] { stateChosen(bills::BillState::Unaudited); });
-    connect(all, &QRadioButton::clicked, this, [this] { stateChosen(bills::BillState::All); });
+    connect(shed, &QRadioButton::clicked, this, [this] { stateChosen(core::AuditFilter::Audited); });
+    connect(notSh, &QRadioButton::clicked, this, [this] { stateChosen(core::AuditFilter::Unaudited); });
+    connect(all, &QRadioButton::clicked, this, [this] { stateChosen(core::AuditFilter::All); });
     connect(btnSearch, &QPushButton::clicked, this, &BaseDataManager::searchClicked);
     connect(m_lsbYear, &QListWidget::itemClicked, this,
             [this](QListWidgetItem* it) { chooseYear(it->text()); });
@@ -308,7 +308,7 @@ void BaseDataManager::setPeriod(const QDate& begin, const QDate& end)
     m_dt2->setDate(end);
 }
 
-void BaseDataManager::runSearch(const bills::BillSearch& search)
+void BaseDataManager::runSearch(const core::ListSearch& search)
 {
     m_search = search;
     WaitCursor wait;
@@ -318,7 +318,7 @@ void BaseDataManager::runSearch(const bills::BillSearch& search)
 
 void BaseDataManager::refreshRecord()
 {
-    bills::BillSearch s = bills::BillSearch::thisMonth();
+    core::ListSearch s = core::ListSearch::thisMonth();
     s.settled = m_search.settled;
     runSearch(s);
 }
@@ -337,7 +337,7 @@ void BaseDataManager::chooseYear(const QString& item)
         year = m_search.begin.year() + 1;
     else if (item != QStringLiteral("今年"))
         return;
-    bills::BillSearch s = m_search;
+    core::ListSearch s = m_search;
     setPeriod(QDate(year, 1, 1), QDate(year, 12, 31));
     s.begin = m_search.begin;
     s.end = m_search.end;
@@ -366,7 +366,7 @@ void BaseDataManager::chooseMonth(const QString& item)
         begin = QDate(year, month, 1);
         end = LastDayOfMonth(begin);
     }
-    bills::BillSearch s = m_search;
+    core::ListSearch s = m_search;
     setPeriod(begin, end);
     s.begin = begin;
     s.end = end;
@@ -375,7 +375,7 @@ void BaseDataManager::chooseMonth(const QString& item)
 
 void BaseDataManager::searchClicked()
 {
-    bills::BillSearch s = m_search;
+    core::ListSearch s = m_search;
     s.begin = m_dt1->date();
     s.end = m_dt2->date();
     if (m_cbbField->currentIndex() >= 0)
@@ -385,11 +385,11 @@ void BaseDataManager::searchClicked()
     runSearch(s);
 }
 
-void BaseDataManager::stateChosen(bills::BillState state)
+void BaseDataManager::stateChosen(core::AuditFilter state)
 {
-    bills::BillSearch s = m_search;
+    core::ListSearch s = m_search;
     s.state = state;
-    s.settled = bills::SettledFilter::Any;
+    s.settled = core::SettledFilter::Any;
     runSearch(s);
 }
 

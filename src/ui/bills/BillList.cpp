@@ -1,18 +1,23 @@
-#include "ui/bills/TradeBillList.h"
+#include "ui/bills/BillList.h"
 
 #include <functional>
 #include <memory>
 
+#include <QColor>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRadioButton>
 
 #include "common/Messenger.h"
+#include "core/bills/BillListQuery.h"
 #include "core/bills/BillService.h"
+#include "core/bills/OrderState.h"
 #include "data/Dm.h"
 #include "data/fb/DbError.h"
 #include "data/fb/ResultSet.h"
 #include "ui/bills/BillColumns.h"
+#include "ui/bills/BillWindows.h"
 #include "ui/bills/TradeBillForm.h"
 #include "ui/framework/DataGrid.h"
 #include "ui/framework/RowsModel.h"
@@ -22,58 +27,78 @@ namespace hemu::ui {
 
 namespace {
 
-/// What a kind's list says when there is no bill to work on.
-struct NoBillWords
+std::optional<Decimal> decimalOrNothing(const QVariant& v)
 {
-    const char* noBill;
-    const char* noCodeToView;
-};
-
-NoBillWords noBillWords(bills::KindId id)
-{
-    switch (id) {
-    case bills::KindId::SalesDelivery:
-        return {"当前没有销售送货单据。", "请选择一张销售送货单后点查看。"};
-    case bills::KindId::SalesReturn:
-    case bills::KindId::PurchaseReturn:
-        return {"当前没有退货单据。", "请选择一张退货单后点查看。"};
-    case bills::KindId::CustomerOrder:
-    case bills::KindId::PurchaseOrder:
-        return {"当前没有订单据。", "请选择一张订单后点查看。"};
-    default:
-        return {"当前没有单据。", "请选择一单后点查看。"};
-    }
+    if (v.isNull() || !v.isValid())
+        return std::nullopt;
+    return fb::toDecimal(v);
 }
 
 } // namespace
 
-TradeBillList::TradeBillList(const bills::BillKind& kind, QWidget* parent)
-    : BaseDataManager(parent), m_kind(kind)
+BillList::BillList(const bills::BillKind& kind, QWidget* parent) : BaseDataManager(parent), m_kind(kind)
 {
     setObjectName(kind.windowName);
     setWindowTitle(kind.listCaption);
-    master()->setColumns(billHeaderColumns(kind));
+    std::vector<GridColumn> columns = billHeaderColumns(kind);
+    if (kind.isOrder()) {
+        columns.insert(columns.begin() + 1,
+                       gridColumn(QStringLiteral("DHSTATE"), QStringLiteral("订单状态")));
+        // Unaudited rows are red; a fully delivered order is green even while a draft.
+        master()->model()->setRowColor([](const RowsModel& m, int row) {
+            if (bills::orderCompleted(decimalOrNothing(m.value(row, QStringLiteral("BILLQTY"))),
+                                      decimalOrNothing(m.value(row, QStringLiteral("BILLDHQTY")))))
+                return QColor(Qt::darkGreen);
+            return m.value(row, QStringLiteral("ISSH")).toBool() ? QColor() : QColor(Qt::red);
+        });
+        QRadioButton* over = addOptionButton(QStringLiteral("btnOver"), QStringLiteral("已完成订单"));
+        QRadioButton* noOver = addOptionButton(QStringLiteral("btnNoOver"), QStringLiteral("未完成订单"));
+        connect(over, &QRadioButton::clicked, this, [this] { completedChosen(true); });
+        connect(noOver, &QRadioButton::clicked, this, [this] { completedChosen(false); });
+    }
+    master()->setColumns(columns);
     detail()->setColumns(billLineColumns(kind));
+    if (kind.listAuditSetsOver) {
+        QRadioButton* overed = addOptionButton(QStringLiteral("btnOvered"), QStringLiteral("已结算单据"));
+        QRadioButton* noOver = addOptionButton(QStringLiteral("btnNoOver"), QStringLiteral("未结算单据"));
+        connect(overed, &QRadioButton::clicked, this, [this] { settledChosen(true); });
+        connect(noOver, &QRadioButton::clicked, this, [this] { settledChosen(false); });
+    }
     fillComboBoxField();
     runSearch(m_search);
 }
 
-TradeBillForm* TradeBillList::createBillForm()
+TradeBillForm* BillList::createBillForm()
 {
-    return new TradeBillForm(m_kind, this);
+    return createBillWindow(m_kind, this);
 }
 
-QString TradeBillList::noBillText() const
+void BillList::settledChosen(bool settled)
 {
-    return QString::fromUtf8(noBillWords(m_kind.id).noBill);
+    bills::BillSearch s = m_search;
+    s.state = bills::BillState::Audited;
+    s.settled = settled ? bills::SettledFilter::Settled : bills::SettledFilter::Unsettled;
+    runSearch(s);
 }
 
-QString TradeBillList::noCodeToViewText() const
+void BillList::completedChosen(bool completed)
 {
-    return QString::fromUtf8(noBillWords(m_kind.id).noCodeToView);
+    bills::BillSearch s = bills::BillSearch::thisMonth();
+    s.delivered = completed ? bills::OrderFilter::Completed : bills::OrderFilter::Open;
+    runSearch(s);
 }
 
-void TradeBillList::runBillForm(const std::function<void(TradeBillForm&)>& run)
+QString BillList::noBillText() const
+{
+    return m_kind.noBillText;
+}
+
+QString BillList::noCodeToViewText() const
+{
+    return m_kind.noCodeToViewText;
+}
+
+void BillList::runBillForm(const std::function<void(TradeBillForm&)>& run)
 {
     try {
         std::unique_ptr<TradeBillForm> form(createBillForm());
@@ -83,12 +108,12 @@ void TradeBillList::runBillForm(const std::function<void(TradeBillForm&)>& run)
     }
 }
 
-QString TradeBillList::currentCode() const
+QString BillList::currentCode() const
 {
     return hasCurrentRow() ? currentValue(QStringLiteral("BILLCODE")).toString().trimmed() : QString();
 }
 
-void TradeBillList::fillComboBoxField()
+void BillList::fillComboBoxField()
 {
     fieldCombo()->clear();
     for (const bills::BillSearchField& f : bills::searchFields(m_kind))
@@ -96,11 +121,10 @@ void TradeBillList::fillComboBoxField()
     fieldCombo()->setCurrentIndex(-1);
 }
 
-void TradeBillList::searchRecord(const bills::BillSearch& search)
+void BillList::searchRecord(const bills::BillSearch& search)
 {
-    const core::ListQuery q = bills::billListQuery(m_kind, search);
     try {
-        master()->model()->setRows(fb::select(Dm::current().connection(), q.sql(), q.params));
+        master()->model()->setRows(bills::readBillList(Dm::current().connection(), m_kind, search));
         if (master()->model()->rowCount() > 0)
             master()->setCurrentSourceRow(0);
 
@@ -111,7 +135,7 @@ void TradeBillList::searchRecord(const bills::BillSearch& search)
     loadDetail();
 }
 
-void TradeBillList::loadDetail()
+void BillList::loadDetail()
 {
     const QString code = currentCode();
     if (code.isEmpty()) {
@@ -119,15 +143,14 @@ void TradeBillList::loadDetail()
         return;
     }
     try {
-        detail()->model()->setRows(fb::select(Dm::current().connection(), bills::billLinesSql(m_kind),
-                                              {{QStringLiteral("sCode"), code}}));
+        detail()->model()->setRows(bills::readBillLines(Dm::current().connection(), m_kind, code));
         detail()->fitColumns();
     } catch (const fb::DbError& e) {
         ShowError(e.message());
     }
 }
 
-void TradeBillList::reloadAt(const QString& billCode)
+void BillList::reloadAt(const QString& billCode)
 {
     searchRecord(m_search);
     RowsModel* m = master()->model();
@@ -140,7 +163,7 @@ void TradeBillList::reloadAt(const QString& billCode)
     loadDetail();
 }
 
-void TradeBillList::addRecord()
+void BillList::addRecord()
 {
     QString code;
     runBillForm([&code](TradeBillForm& form) {
@@ -150,7 +173,7 @@ void TradeBillList::addRecord()
     reloadAt(code);
 }
 
-void TradeBillList::editRecord()
+void BillList::editRecord()
 {
     if (!hasCurrentRow()) {
         ShowWarning(QStringLiteral("当前没有记录。"));
@@ -169,7 +192,7 @@ void TradeBillList::editRecord()
     reloadAt(code);
 }
 
-void TradeBillList::viewRecord()
+void BillList::viewRecord()
 {
     if (!hasCurrentRow()) {
         ShowWarning(QStringLiteral("当前没有记录。"));
@@ -184,7 +207,7 @@ void TradeBillList::viewRecord()
     loadDetail();
 }
 
-void TradeBillList::delRecord()
+void BillList::delRecord()
 {
     if (!hasCurrentRow()) {
         ShowWarning(QStringLiteral("当前没有记录。"));
@@ -207,7 +230,7 @@ void TradeBillList::delRecord()
     reloadAt(QString());
 }
 
-void TradeBillList::printRecord()
+void BillList::printRecord()
 {
     if (!hasCurrentRow()) {
         ShowWarning(QStringLiteral("没有数据可打印。"));
@@ -220,7 +243,7 @@ void TradeBillList::printRecord()
         reloadAt(code);
 }
 
-bool TradeBillList::mayChangeAudit(bool audited, const QString& already) const
+bool BillList::mayChangeAudit(bool audited, const QString& already) const
 {
     if (!hasCurrentRow()) {
         ShowTip(noBillText());
@@ -233,7 +256,7 @@ bool TradeBillList::mayChangeAudit(bool audited, const QString& already) const
     return true;
 }
 
-void TradeBillList::confirRecord()
+void BillList::confirRecord()
 {
     const QString already = QStringLiteral("单据已经处于审核状态，不需执行此操作。");
     if (!mayChangeAudit(true, already))
@@ -257,7 +280,7 @@ void TradeBillList::confirRecord()
     reloadAt(code);
 }
 
-void TradeBillList::cancelRecord()
+void BillList::cancelRecord()
 {
     const QString already = QStringLiteral("单据已经处于未审核状态，不需执行此操作。");
     if (!mayChangeAudit(false, already))

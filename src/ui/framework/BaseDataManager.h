@@ -2,7 +2,7 @@
 
 #include <QWidget>
 
-#include "core/bills/BillListQuery.h"
+#include "core/framework/ListSearch.h"
 
 class QAction;
 class QCheckBox;
@@ -20,7 +20,7 @@ namespace hemu::ui {
 
 class DataGrid;
 
-/// The bill list window (TfrmBaseDataManager with the left filter page of
+/// The list window of dated documents (TfrmBaseDataManager with the left filter page of
 /// TfrmBaseDataLeftManager), a tab page of the main window: tool bar, master grid of the
 /// period's bills with red unaudited rows and footer sums, detail grid of the current bill's
 /// lines, and the filter page (year and month lists, dates, field search, audit filter).
@@ -45,21 +45,21 @@ public:
     virtual void confirRecord() {}
     virtual void cancelRecord() {}
     virtual void fillComboBoxField() {}
-    virtual void searchRecord(const bills::BillSearch& search) { (void)search; }
+    virtual void searchRecord(const core::ListSearch& search) { (void)search; }
     virtual void toExcel();
     /// Reloads the detail grid for the current master row.
     virtual void loadDetail() {}
 
     /// FSearchObj.
-    const bills::BillSearch& searchState() const { return m_search; }
+    const core::ListSearch& searchState() const { return m_search; }
     /// Stores a search state and runs it with the progress window.
-    void runSearch(const bills::BillSearch& search);
+    void runSearch(const core::ListSearch& search);
 
     // Filter actions of the left page.
     void chooseYear(const QString& item);
     void chooseMonth(const QString& item);
     void searchClicked();
-    void stateChosen(bills::BillState state);
+    void stateChosen(core::AuditFilter state);
 
     DataGrid* master() const { return m_master; }
     DataGrid* detail() const { return m_detail; }
@@ -93,7 +93,7 @@ protected:
     void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
 
-    bills::BillSearch m_search;
+    core::ListSearch m_search;
 
 private:
     void buildUi();

@@ -1,4 +1,4 @@
-#include "ui/masterdata/ListLoading.h"
+#include "ui/framework/ListLoading.h"
 
 #include <QApplication>
 
