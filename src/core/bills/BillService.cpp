@@ -237,7 +237,7 @@ void moveBill(fb::Transaction& tx, const BillKind& kind, const QString& code, bo
             const StockState before{found ? lock.decimal(QStringLiteral("SPQTY")) : Decimal(),
                                     found ? lock.decimal(QStringLiteral("SPPRICE")) : Decimal()};
             lock.close();
-            const StockState after = applyStockRule(before, q, p, m, goodsIn, true);
+            const StockState after = applyStockRule(before, q, p, m, goodsIn, true, sign < 0);
             fb::Query& write = found ? setRow : insert;
             write.bind(desc)
                 .bind(QStringLiteral("q"), dec(after.qty))
