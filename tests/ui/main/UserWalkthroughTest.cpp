@@ -9,6 +9,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QFile>
 #include <QElapsedTimer>
 #include <QLineEdit>
 #include <QPushButton>
@@ -20,10 +21,13 @@
 #include <gtest/gtest.h>
 
 #include "common/Messenger.h"
+#include "core/admin/OperatorRights.h"
+#include "core/backup/BackupService.h"
 #include "core/printing/BillType.h"
 #include "core/printing/DefaultTemplates.h"
 #include "core/printing/ReportData.h"
 #include "core/printing/ReportEngine.h"
+#include "core/setup/DemoBills.h"
 #include "core/setup/DemoData.h"
 #include "data/fb/ResultSet.h"
 #include "support/ScriptedMessenger.h"
@@ -33,7 +37,9 @@
 #include "ui/bills/StockCombo.h"
 #include "ui/bills/SxchBillForm.h"
 #include "ui/framework/ScreenFit.h"
+#include "ui/backup/InitSysDialog.h"
 #include "ui/main/HelpWindow.h"
+#include "ui/main/MainWindow.h"
 #include "ui/masterdata/PartnerPicker.h"
 #include "ui/printing/ReportPreviewDialog.h"
 #include "ui/widgets/DialogMessenger.h"
@@ -233,4 +239,63 @@ TEST(Walkthrough, TheUserGuideOpensWithoutANetwork)
     EXPECT_FALSE(help.browser()->toPlainText().isEmpty());
     shoot(QStringLiteral("item11-user-guide"));
     help.close();
+}
+
+TEST(Walkthrough, RestoreAsksAndClearingChecksFirst)
+{
+    if (shotDir().isEmpty())
+        GTEST_SKIP() << "HEMU_SCREENSHOT_DIR not set";
+    Walk walk;
+    backup::BackupService service(walk.set.dm());
+    const QString file = QDir(shotDir()).absoluteFilePath(QStringLiteral("walk.fbz"));
+    {
+        test::ScriptedMessenger quiet;
+        ASSERT_TRUE(service.backupTo(file));
+    }
+    whenModal(QStringLiteral("item3-restore-question"),
+              [](QWidget* question) { press(question, "btnCancel"); });
+    EXPECT_FALSE(service.restoreFrom(file));
+    QFile::remove(file);
+
+    InitSysDialog clearing(walk.set.dm());
+    clearing.show();
+    clearing.choose(backup::ClearChoice::SelectNone);
+    whenModal(QStringLiteral("item8-nothing-ticked"), [](QWidget* warning) { press(warning, "btnOK"); });
+    clearing.startClearing();
+    clearing.close();
+}
+
+TEST(Walkthrough, GuidePictures)
+{
+    if (shotDir().isEmpty())
+        GTEST_SKIP() << "HEMU_SCREENSHOT_DIR not set";
+    Walk walk;
+    {
+        test::ScriptedMessenger quiet;
+        setup::fillDemoBills(walk.set.dm());
+    }
+    CompanyInfo company;
+    company.CompanyName = QStringLiteral("禾木示范商贸有限公司");
+    walk.set.dm().setCompany(company);
+    walk.set.dm().settings().iDefaultUI = 0;
+    MainWindow w;
+    w.resize(1366, 740);
+    w.show();
+    shoot(QStringLiteral("guide-main"));
+    w.performMenu(QStringLiteral("mmSXCH"));
+    shoot(QStringLiteral("guide-sxch-list"));
+    w.performMenu(QStringLiteral("mmViewStock"));
+    shoot(QStringLiteral("guide-stock"));
+    {
+        SxchBillForm form;
+        Walk::start(form);
+        form.show();
+        form.grid()->setCurrentCell(0, 1);
+        form.fillSpToGrid({QStringLiteral("S00001"), QStringLiteral("S00005"), QStringLiteral("S00010")});
+        shoot(QStringLiteral("guide-sxch"));
+        form.hide();
+    }
+    w.closeAllPages();
+    w.hide();
+    core::OperatorRights::current().reset();
 }
