@@ -20,6 +20,7 @@
 #include "ui/app/StartupSequence.h"
 #include "ui/main/MainWindow.h"
 #include "ui/main/WindowRegistry.h"
+#include "ui/framework/ScreenFit.h"
 #include "ui/widgets/DialogMessenger.h"
 
 namespace {
@@ -44,6 +45,8 @@ void setUpApplication(QApplication& app)
     // locale only names months and days in Chinese where Qt shows them.
     QLocale::setDefault(QLocale(QLocale::Chinese, QLocale::China));
     hemu::ui::installQtTranslations(app);
+    // No window or dialog, whatever size it was designed or remembered at, exceeds the screen.
+    hemu::ui::installScreenFit();
 }
 
 void checkScreen()

@@ -117,8 +117,18 @@ bool BackupService::restoreFrom(const QString& chosen)
             ShowError(str("源文件不存在。"));
         } else {
             m_dm.disconnect();
+            // Asked once the file proved to be a sound backup, before anything is replaced.
+            const auto confirm = [this, &file] {
+                const QString name = m_dm.accountSet().dbName.trimmed();
+                return AskYesNo(
+                    str("恢复将用所选备份替换当前账套【%1】的全部数据（替换前的账套另存于Backup文件夹）。\n"
+                        "备份文件：%2\n文件日期：%3\n是否继续恢复？")
+                        .arg(name.isEmpty() ? QFileInfo(accountSetFile()).completeBaseName() : name,
+                             QFileInfo(file).fileName(),
+                             QFileInfo(file).lastModified().toString(QStringLiteral("yyyy-MM-dd hh:mm:ss"))));
+            };
             const RestoreOutcome out = restoreAccountSet(file, accountSetFile(), AppPaths::backupDir(),
-                                                         QDateTime::currentDateTime());
+                                                         QDateTime::currentDateTime(), confirm);
             m_lastKeptFile = out.keptFile;
             switch (out.result) {
             case RestoreResult::Ok:
@@ -129,8 +139,12 @@ bool BackupService::restoreFrom(const QString& chosen)
                 ShowError(str("源文件不存在。"));
                 break;
             case RestoreResult::Unreadable:
-            case RestoreResult::NotAnAccountSet:
                 ShowError(str("恢复失败。"));
+                break;
+            case RestoreResult::NotAnAccountSet:
+                ShowError(str("所选文件不是本软件的备份文件。"));
+                break;
+            case RestoreResult::Cancelled:
                 break;
             case RestoreResult::Failed:
                 ShowError(str("数据恢复失败，可能数据文件已经被占用，请稍后再试。"));

@@ -108,8 +108,8 @@ DataClearing::DataClearing(Dm& dm) : m_dm(dm) {}
 std::vector<QString> DataClearing::run(const std::vector<bool>& checked, ClearChoice choice,
                                        const RowDone& rowDone)
 {
-    if (!AskYesNo(str("是否真的要执行此操作，数据将不能再恢复，继续吗？")))
-        return {};
+    // The selection is checked before the irreversible question: asking "continue?" about
+    // nothing and only then saying nothing was chosen would be backwards.
     bool any = false;
     for (bool c : checked)
         any = any || c;
@@ -117,6 +117,8 @@ std::vector<QString> DataClearing::run(const std::vector<bool>& checked, ClearCh
         ShowWarning(str("至少要选中一个项目。"));
         return {};
     }
+    if (!AskYesNo(str("是否真的要执行此操作，数据将不能再恢复，继续吗？")))
+        return {};
 
     const auto& list = tables();
     std::vector<QString> status(list.size());

@@ -49,8 +49,8 @@ public:
 
     explicit DataClearing(Dm& dm);
 
-    /// "开始清除(&Y)": asks "是否真的要执行此操作，数据将不能再恢复，继续吗？" (stop on "否"),
-    /// warns "至少要选中一个项目。" when nothing is checked, then deletes every checked table's
+    /// "开始清除(&Y)": warns "至少要选中一个项目。" when nothing is checked, asks
+    /// "是否真的要执行此操作，数据将不能再恢复，继续吗？" (stop on "否"), then deletes every checked table's
     /// rows, each table in its own transaction; a failure marks that row "已失败" and the
     /// clearing goes on. Under the choice Business the balances kept outside the cleared
     /// tables are reset (see resetBalances). Logs "执行了数据初始化清除操作".

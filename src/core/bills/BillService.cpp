@@ -197,7 +197,7 @@ void moveBill(fb::Transaction& tx, const BillKind& kind, const QString& code, in
             const StockState before{found ? lock.decimal(QStringLiteral("SPQTY")) : Decimal(),
                                     found ? lock.decimal(QStringLiteral("SPPRICE")) : Decimal()};
             lock.close();
-            const StockState after = applyStockRule(before, q, p, m, leg.goodsIn, true);
+            const StockState after = applyStockRule(before, q, p, m, leg.goodsIn, true, sign < 0);
             fb::Query& write = found ? setRow : insert;
             write.bind(desc)
                 .bind(QStringLiteral("q"), dec(after.qty))

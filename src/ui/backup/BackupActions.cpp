@@ -1,11 +1,15 @@
 #include "ui/backup/BackupActions.h"
 
+#include <QDate>
+#include <QDir>
 #include <QFileDialog>
+#include <QFileInfo>
 
 #include "common/AppPaths.h"
 #include "core/backup/BackupService.h"
 #include "data/Dm.h"
 #include "ui/backup/InitSysDialog.h"
+#include "ui/framework/FileDialogs.h"
 #include "ui/main/WindowRegistry.h"
 
 namespace hemu::ui {
@@ -50,10 +54,16 @@ void runMenuBackup(QWidget* parent)
         if (!service.checkBackupSource())
             return;
         const QString title = QStringLiteral("备份当前帐套");
-        const QString folder = AppPaths::backupDir();
+        QDir().mkpath(AppPaths::backupDir());
+        // Proposed: Backup/<account set>_<date>.fbz; the user may rename it.
+        const QString proposal =
+            FileDialogs::proposal(AppPaths::backupDir(),
+                                  QFileInfo(service.accountSetFile()).completeBaseName() + QLatin1Char('_') +
+                                      QDate::currentDate().toString(QStringLiteral("yyyyMMdd")),
+                                  QStringLiteral("fbz"));
         const QString name = saveResponder()
-                                 ? saveResponder()(title, folder, fileFilter(false))
-                                 : QFileDialog::getSaveFileName(parent, title, folder, fileFilter(false));
+                                 ? saveResponder()(title, proposal, fileFilter(false))
+                                 : QFileDialog::getSaveFileName(parent, title, proposal, fileFilter(false));
         if (!name.isEmpty())
             service.backupTo(name);
         return;
@@ -73,6 +83,7 @@ void runMenuRestore(QWidget* parent)
         return;
     const QString title = QStringLiteral("恢复当前帐套文件");
     const QString folder = AppPaths::backupDir();
+    QDir().mkpath(folder);
     const QString name = openResponder()
                              ? openResponder()(title, folder, fileFilter(true))
                              : QFileDialog::getOpenFileName(parent, title, folder, fileFilter(true));

@@ -132,6 +132,7 @@ void BankEditDialog::editCode()
     if (!renamed)
         return;
     m_loadedCode = *renamed;
+    noteRenamed(*renamed);
     edit(QStringLiteral("edtCode"))->setText(*renamed);
     ShowTip(QStringLiteral("编码修改成功，刷新资料窗口将会看到已修改的编码。"));
 }

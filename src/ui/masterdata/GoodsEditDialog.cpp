@@ -337,6 +337,7 @@ void GoodsEditDialog::editCode()
     edit(QStringLiteral("edtCode"))->setText(*renamed);
     m_savedCode = *renamed;
     m_loadedCode = *renamed;
+    noteRenamed(*renamed);
     ShowTip(QStringLiteral("编码修改成功，刷新商品资料窗口将会看到已修改的编码。"));
     accept();
 }

@@ -206,6 +206,7 @@ void PartnerEditDialog::editCode()
     edit(QStringLiteral("edtCode"))->setText(*renamed);
     m_savedCode = *renamed;
     m_loadedCode = *renamed;
+    noteRenamed(*renamed);
     ShowTip(QStringLiteral("编码修改成功，刷新客户供应商资料窗口将会看到已修改的编码。"));
 }
 

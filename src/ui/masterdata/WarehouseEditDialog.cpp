@@ -154,6 +154,7 @@ void WarehouseEditDialog::editName()
     if (Dm::current().settings().DefaultCK == old)
         svc.setDefaultCk(*renamed);
     m_loadedName = *renamed;
+    noteRenamed(*renamed);
     edit(QStringLiteral("edtCode"))->setText(*renamed);
     ShowTip(QStringLiteral("名称修改成功，刷新仓库资料窗口将会看到已修改的名称。"));
 }

@@ -66,20 +66,21 @@ protected:
 
 TEST_F(ClearingTest, NothingCheckedOrNoClearsNothing)
 {
-    msg.answer(true);
+    // Nothing checked: the warning comes first and the irreversible question is not asked.
     EXPECT_TRUE(
         clearing.run(DataClearing::checksFor(ClearChoice::SelectNone), ClearChoice::SelectNone).empty());
-    ASSERT_EQ(msg.messages().size(), 2u);
-    EXPECT_EQ(msg.messages()[0].kind, Kind::Question);
-    EXPECT_EQ(msg.messages()[0].text, u("是否真的要执行此操作，数据将不能再恢复，继续吗？"));
-    EXPECT_EQ(msg.messages()[0].caption, u("系统询问"));
-    EXPECT_EQ(msg.messages()[1].kind, Kind::Warning);
-    EXPECT_EQ(msg.messages()[1].text, u("至少要选中一个项目。"));
-    EXPECT_EQ(msg.messages()[1].caption, u("系统警告"));
+    ASSERT_EQ(msg.messages().size(), 1u);
+    EXPECT_EQ(msg.messages()[0].kind, Kind::Warning);
+    EXPECT_EQ(msg.messages()[0].text, u("至少要选中一个项目。"));
+    EXPECT_EQ(msg.messages()[0].caption, u("系统警告"));
 
+    msg.clear();
     msg.answer(false);
     EXPECT_TRUE(
         clearing.run(DataClearing::checksFor(ClearChoice::Everything), ClearChoice::Everything).empty());
+    ASSERT_EQ(msg.messages().size(), 1u);
+    EXPECT_EQ(msg.messages()[0].text, u("是否真的要执行此操作，数据将不能再恢复，继续吗？"));
+    EXPECT_EQ(msg.messages()[0].caption, u("系统询问"));
     EXPECT_EQ(count("BUSBILL"), 1);
     EXPECT_EQ(count("ZLTYPE"), 1);
 }
