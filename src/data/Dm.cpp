@@ -63,6 +63,7 @@ void Dm::setCurrent(Dm* dm)
 void Dm::connect(const AccountSetChoice& choice)
 {
     m_choice = choice;
+    m_columnWidths.clear();
     m_settings.DBType = Settings::readDbType(AppPaths::sysSetIni());
     switch (m_settings.DBType) {
     case 326:
@@ -91,6 +92,7 @@ void Dm::openFile(const QString& fdbPath)
 void Dm::disconnect()
 {
     m_connection.close();
+    m_columnWidths.clear();
 }
 
 void Dm::connectLocal()
@@ -174,6 +176,18 @@ void Dm::initVar()
 
     progress.setText(str("正在载入自定义字段信息..."));
     reloadFieldInfo();
+}
+
+int Dm::columnWidth(const QString& table, const QString& column)
+{
+    if (!m_columnWidths.isLoaded() && isConnected()) {
+        try {
+            m_columnWidths.load(m_connection);
+        } catch (const fb::DbError&) {
+            return 0; // the engine's own check still stands behind this one
+        }
+    }
+    return m_columnWidths.width(table, column);
 }
 
 void Dm::reloadFieldInfo()

@@ -10,6 +10,7 @@
 #include <QRegularExpressionValidator>
 #include <QToolButton>
 
+#include "common/Decimal.h"
 #include "common/Messenger.h"
 #include "common/TextUtil.h"
 #include "core/bills/BillCheck.h"
@@ -417,6 +418,18 @@ bills::BillDocument TradeBillForm::document() const
 
 bool TradeBillForm::checkBill()
 {
+    // Text that is no number would otherwise be saved as 0.
+    const std::pair<QLineEdit*, QString> numbers[] = {{m_edtWLMoney, QStringLiteral("运输费用")},
+                                                      {m_edtYhMoney, QStringLiteral("优惠金额")}};
+    for (const auto& [edit, caption] : numbers) {
+        const QString text = edit->text().trimmed();
+        if (!text.isEmpty() && !Decimal::parse(text)) {
+            ShowWarning(QStringLiteral("%1“%2”不是有效的数值。").arg(caption, text));
+            edit->setFocus();
+            edit->selectAll();
+            return false;
+        }
+    }
     const bills::BillDocument doc = document();
     bills::BillHeader h = doc.header;
     h.code = codeEdit()->text();
