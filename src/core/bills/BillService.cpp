@@ -7,6 +7,7 @@
 #include <QRandomGenerator>
 
 #include "common/TextUtil.h"
+#include "core/admin/RightsCheck.h"
 #include "core/bills/BillKind.h"
 #include "core/bills/StockRule.h"
 #include "data/Dm.h"
@@ -284,6 +285,7 @@ BillService::BillService(fb::Connection& connection, QString operName, Dm* log)
 
 QString BillService::saveNew(const BillKind& kind, BillDocument& doc, const QDate& today)
 {
+    core::requireRight(kind.menuName, QStringLiteral("btnAdd"), QStringLiteral("新建单据"));
     for (int attempt = 0;; ++attempt) {
         fb::Transaction tx(m_connection);
         const QString code =
@@ -315,6 +317,7 @@ QString BillService::saveNew(const BillKind& kind, BillDocument& doc, const QDat
 
 BillOutcome BillService::saveEdited(const BillKind& kind, const BillDocument& doc)
 {
+    core::requireRight(kind.menuName, QStringLiteral("btnMod"), QStringLiteral("修改单据"));
     const QString code = doc.header.code.trimmed();
     std::vector<int> removed;
     const BillOutcome outcome = withRetry([&] {
@@ -420,6 +423,7 @@ BillOutcome BillService::unauditIn(fb::Transaction& tx, const BillKind& kind, co
 
 BillOutcome BillService::audit(const BillKind& kind, const QString& code, bool fromList)
 {
+    core::requireRight(kind.menuName, QStringLiteral("btnSh"), QStringLiteral("审核"));
     return withRetry([&] {
         fb::Transaction tx(m_connection);
         const BillOutcome r = auditIn(tx, kind, code.trimmed(), m_operName, fromList);
@@ -431,6 +435,7 @@ BillOutcome BillService::audit(const BillKind& kind, const QString& code, bool f
 
 BillOutcome BillService::unaudit(const BillKind& kind, const QString& code)
 {
+    core::requireRight(kind.menuName, QStringLiteral("btnNoSh"), QStringLiteral("去审"));
     return withRetry([&] {
         fb::Transaction tx(m_connection);
         const BillOutcome r = unauditIn(tx, kind, code.trimmed(), m_operName);
@@ -442,6 +447,7 @@ BillOutcome BillService::unaudit(const BillKind& kind, const QString& code)
 
 BillOutcome BillService::remove(const BillKind& kind, const QString& code)
 {
+    core::requireRight(kind.menuName, QStringLiteral("btnDel"), QStringLiteral("删除单据"));
     const QString c = code.trimmed();
     return withRetry([&] {
         fb::Transaction tx(m_connection);

@@ -38,7 +38,10 @@ enum class BillOutcome
 class BillService
 {
 public:
-    /// Works on the data module's connection as its logged-in operator.
+    /// Works on the data module's connection as its logged-in operator. Every action below
+    /// first asks the operator's rights for its button of the kind's list window (新建 btnAdd,
+    /// 修改 btnMod, 审核 btnSh, 去审 btnNoSh, 删除 btnDel) and throws core::RightWithheld (a
+    /// fb::DbError) when they withhold it.
     explicit BillService(Dm& dm);
     /// Works on any connection (a second client in tests and tools) as the given operator;
     /// the operation log is written only when a data module is given.
