@@ -13,6 +13,7 @@
 
 #include "common/Messenger.h"
 #include "data/Dm.h"
+#include "ui/app/FirstStart.h"
 #include "ui/app/InstanceLock.h"
 #include "ui/app/QtTranslations.h"
 #include "ui/app/StartupSequence.h"
@@ -75,6 +76,10 @@ int main(int argc, char** argv)
     // The areas install their windows now: start-up may need the server settings windows.
     hemu::ui::registerAllWindows();
     hemu::ui::MainWindow::setBeforeRestart([] { hemu::ui::InstanceLock::release(); });
+
+    // An installed program's first start in the user's own folder.
+    if (!hemu::ui::prepareFirstStart())
+        return 1;
 
     // SIGTERM and SIGINT end the program as 退出系统 does, from the event loop.
     bool terminating = false;

@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QStandardPaths>
 
 namespace hemu {
 namespace {
@@ -30,9 +31,32 @@ QString AppPaths::programDir()
     const QString home = qEnvironmentVariable("HEMU_HOME");
     if (!home.isEmpty())
         return withSlash(home);
-    if (QCoreApplication::instance())
+    if (QCoreApplication::instance()) {
+        // An installed program keeps its folder per user; a build tree keeps it beside itself.
+        if (!sharedDataDir().isEmpty())
+            return perUserDir();
         return withSlash(QCoreApplication::applicationDirPath());
+    }
     return withSlash(QDir::currentPath());
+}
+
+QString AppPaths::sharedDataDir()
+{
+    if (!QCoreApplication::instance())
+        return {};
+    const QDir bin(QCoreApplication::applicationDirPath());
+    if (bin.dirName() != QLatin1String("bin"))
+        return {};
+    const QString shared = QDir::cleanPath(bin.absoluteFilePath(QStringLiteral("../share/hemu")));
+    return QFileInfo(shared).isDir() ? withSlash(shared) : QString();
+}
+
+QString AppPaths::perUserDir()
+{
+    QString base = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
+    if (base.isEmpty())
+        base = QDir::homePath() + QStringLiteral("/.local/share");
+    return withSlash(base + QStringLiteral("/hemu"));
 }
 
 void AppPaths::setProgramDir(const QString& dir)

@@ -13,6 +13,14 @@ public:
     static QString programDir();
     /// Overrides the program folder (tests, hemu-admin --home); empty restores the default.
     static void setProgramDir(const QString& dir);
+    /// The read-only data an installed program ships (template and catalogue databases,
+    /// import workbooks): "<prefix>/share/hemu/" beside the executable's "bin" folder, empty
+    /// when the program runs from a build tree.
+    static QString sharedDataDir();
+    /// The program folder of an installed program when HEMU_HOME is not set: "hemu" under
+    /// the user's XDG data folder (~/.local/share/hemu/), since the installed folder is not
+    /// writable.
+    static QString perUserDir();
 
     static QString sysSetIni() { return programDir() + QStringLiteral("SysSet.ini"); }
     static QString dataDir() { return programDir() + QStringLiteral("data/"); }

@@ -9,6 +9,7 @@
 #include "common/AppPaths.h"
 #include "core/bills/BillGenerator.h"
 #include "core/bills/StockCheck.h"
+#include "core/money/MoneyGenerator.h"
 #include "core/setup/AccountSets.h"
 #include "core/setup/ProgramFolder.h"
 #include "data/Dm.h"
@@ -123,6 +124,12 @@ int runGenerate(const QStringList& args)
                               .arg(o.bills)
                               .arg(clock.elapsed() / 1000));
     });
+    const auto money = hemu::core::generateMoneyRecords(dm.connection(), std::max(1, o.partners / 20),
+                                                        QStringLiteral("admin"), o.lastDay);
+    print(stdout, QStringLiteral("期初应收应付 %1 笔，预收预付款 %2 笔，日常收支 %3 笔。")
+                      .arg(money.openings)
+                      .arg(money.advances)
+                      .arg(money.incomeExpense));
     print(stdout, QStringLiteral("账套 %1 已生成：商品 %2，往来单位 %3，单据 %4，约 %5 行明细，用时 %6 秒。")
                       .arg(name)
                       .arg(o.goods)

@@ -21,6 +21,9 @@
 #include "BillsCommands.h"
 #include "ImportGoods.h"
 #include "ImportPartners.h"
+#include "ReportCommands.h"
+#include "MoneyCommands.h"
+#include "core/money/MoneyGenerator.h"
 
 namespace {
 
@@ -48,6 +51,11 @@ int usage()
         "  restore FILE NAME         用备份文件恢复账套 (原账套保留在 Backup 目录)\n"
         "  verify FILE               检查备份文件是否为可用的账套\n"
         "  check-stock NAME          按已审核单据核对库存数量，列出不一致的库存记录\n"
+        "  recount NAME              按已审核单据重新计算库存数量 (重新计算当前库存数量)\n"
+        "  report NAME WINDOW [--from YYYY-MM-DD] [--to YYYY-MM-DD] [--status audited|unaudited|all]\n"
+        "         [--filter 条件=值]... [--group 统计类型] [--format csv|xlsx] [--out FILE]\n"
+        "                            按报表窗口 (TfrmViewStock, TfrmDaySale …) 输出报表；合计写到标准错误\n"
+        "  check-balances NAME       按已审核单据核对已结算金额、预收预付余额和帐户余额\n"
         "  generate NAME [--goods N] [--partners N] [--bills N] [--lines N]   生成基准测试数据\n"
         "  import-goods NAME FILE --class 分类 [--state 启用|停用]       从EXCEL导入商品资料\n"
         "  import-partners NAME FILE --class 分类 [--state 启用|停用]   从EXCEL导入往来单位\n"
@@ -117,6 +125,7 @@ int cmdDemo(const QStringList& args)
     try {
         hemu::setup::fillDemoMasterData(dm.connection());
         hemu::setup::fillDemoBills(dm);
+        hemu::core::generateMoneyRecords(dm.connection(), 2, dm.userName);
     } catch (...) {
         hemu::Dm::setCurrent(nullptr);
         throw;
@@ -150,7 +159,10 @@ int main(int argc, char* argv[])
         {QStringLiteral("restore"), cmdRestore},
         {QStringLiteral("verify"), cmdVerify},
         {QStringLiteral("check-stock"), runCheckStock},
+        {QStringLiteral("check-balances"), runCheckBalances},
         {QStringLiteral("generate"), runGenerate},
+        {QStringLiteral("recount"), runRecount},
+        {QStringLiteral("report"), runReport},
         {QStringLiteral("import-goods"), runImportGoods},
         {QStringLiteral("import-partners"), cmdImportPartners},
         {QStringLiteral("import-employees"), cmdImportEmployees},

@@ -248,7 +248,7 @@ void fillDemoMasterData(fb::Connection& connection)
         const char* names;
     } lists[] = {{1, "黑色,蓝色,红色,白色"},     {2, "得力,晨光,真彩,兄弟,永艺,震旦"},
                  {6, "包,本,支,盒,台,个,把,张"}, {7, "现金,转账,支票,微信支付"},
-                 {8, "自提,送货上门,快递"},      {12, "房租,水电费,运输费,办公费"},
+                 {8, "自提,送货上门,快递"},      {12, "房租,工资,水电费,运输费,办公费,其他收入"},
                  {5, "采购入库,赠品入库"},       {4, "领用出库,报损出库"}};
     fb::Query type(tx, QStringLiteral("INSERT INTO ZLTYPE (TYPENAME, TYPE) VALUES (:n, :t)"));
     for (const auto& l : lists) {

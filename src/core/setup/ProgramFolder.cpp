@@ -44,15 +44,39 @@ void buildTemplate(const fb::ConnectParams& where)
     connection.close();
 }
 
+namespace {
+
+/// Copies a file the installed program ships into the program folder, writable by its owner.
+bool copyShipped(const QString& from, const QString& to)
+{
+    if (AppPaths::sharedDataDir().isEmpty() || !QFile::exists(from) || !QFile::copy(from, to))
+        return false;
+    QFile(to).setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup);
+    return true;
+}
+
+} // namespace
+
 void initProgramFolder()
 {
     AppPaths::ensureFolders();
     if (!QFile::exists(AppPaths::sysSetIni()))
         Settings::writeCreationDefaults(AppPaths::sysSetIni(), AppPaths::programDir());
-    if (!QFile::exists(AppPaths::templateDb()))
+    // An installed program ships both databases ready made; a build tree builds them.
+    const QString shared = AppPaths::sharedDataDir();
+    if (!QFile::exists(AppPaths::templateDb()) &&
+        !copyShipped(shared + QStringLiteral("data/DOZUVI.FDB"), AppPaths::templateDb()))
         buildTemplate(AppPaths::templateDb());
-    if (!QFile::exists(AppPaths::catalogueDb()))
+    if (!QFile::exists(AppPaths::catalogueDb()) &&
+        !copyShipped(shared + QStringLiteral("data/MUTILDB.FDB"), AppPaths::catalogueDb()))
         schema::createCatalogue(AppPaths::catalogueDb());
+    if (!shared.isEmpty()) {
+        const QDir workbooks(shared + QStringLiteral("Excel"));
+        for (const QString& name : workbooks.entryList(QDir::Files)) {
+            if (!QFile::exists(AppPaths::excelDir() + name))
+                copyShipped(workbooks.filePath(name), AppPaths::excelDir() + name);
+        }
+    }
     // The goods import window offers this workbook as the sheet to fill in.
     core::writeGoodsTemplates(AppPaths::excelDir());
 }

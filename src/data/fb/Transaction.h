@@ -16,7 +16,10 @@ public:
     enum class Mode
     {
         ReadWrite,
-        ReadOnly
+        ReadOnly,
+        /// Writes against one consistent view of the database: a row changed by another
+        /// client after the transaction began gives an update conflict instead of a lost change.
+        Snapshot
     };
     static constexpr int kLockTimeoutSeconds = 10;
 

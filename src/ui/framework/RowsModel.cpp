@@ -47,6 +47,7 @@ void RowsModel::mapColumns()
 void RowsModel::load(Fetcher fetcher, int pageSize)
 {
     beginResetModel();
+    m_sums.reset();
     m_rows.clear();
     m_checked.clear();
     m_checkOrder.clear();
@@ -67,6 +68,7 @@ void RowsModel::load(Fetcher fetcher, int pageSize)
 void RowsModel::setRows(fb::ResultSet rows)
 {
     beginResetModel();
+    m_sums.reset();
     m_fetcher = nullptr;
     m_atEnd = true;
     m_resultColumns = rows.columns;
@@ -82,6 +84,7 @@ void RowsModel::setRows(fb::ResultSet rows)
 void RowsModel::clear()
 {
     beginResetModel();
+    m_sums.reset();
     m_fetcher = nullptr;
     m_atEnd = true;
     m_rows.clear();
@@ -139,9 +142,24 @@ QVariant RowsModel::value(int row, const QString& field) const
     return {};
 }
 
+void RowsModel::setSums(std::vector<std::pair<QString, Decimal>> sums)
+{
+    m_sums = std::move(sums);
+    // The footer repaints on data changes.
+    if (rowCount() > 0)
+        emit dataChanged(index(0, 0), index(0, columnCount() - 1));
+}
+
 Decimal RowsModel::sum(int column) const
 {
     Decimal total;
+    if (m_sums) {
+        if (column >= 0 && column < int(m_columns.size()))
+            for (const auto& [field, value] : *m_sums)
+                if (field.compare(m_columns[size_t(column)].field, Qt::CaseInsensitive) == 0)
+                    return value;
+        return total;
+    }
     const int src = column >= 0 && column < int(m_sourceIndex.size()) ? m_sourceIndex[size_t(column)] : -1;
     if (src < 0)
         return total;

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <functional>
+#include <optional>
+#include <utility>
 #include <vector>
 
 #include <QAbstractTableModel>
@@ -47,6 +49,9 @@ public:
     /// Raw value of a result column in a row, whether or not the grid shows it.
     QVariant value(int row, const QString& field) const;
     Decimal sum(int column) const;
+    /// Footer sums computed elsewhere (by the database over the whole result, when only the
+    /// first rows are loaded): field → sum. They stand until the next load or clear.
+    void setSums(std::vector<std::pair<QString, Decimal>> sums);
 
     /// Draws some rows in another colour (disabled goods in grey).
     void setRowColor(std::function<QColor(const RowsModel&, int row)> color)
@@ -95,6 +100,7 @@ private:
     std::vector<char> m_checked;
     std::vector<int> m_checkOrder;
     std::function<QColor(const RowsModel&, int)> m_rowColor;
+    std::optional<std::vector<std::pair<QString, Decimal>>> m_sums;
 };
 
 } // namespace hemu::ui

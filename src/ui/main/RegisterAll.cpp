@@ -11,7 +11,9 @@ void registerBillWindows();
 void registerReturnAndOrderWindows();
 void registerPartnerWindows();
 void registerMasterDataWindows();
+void registerMoneyWindows();
 void registerPrintingWindows();
+void registerReportWindows();
 
 void registerAllWindows()
 {
@@ -26,7 +28,9 @@ void registerAllWindows()
     registerReturnAndOrderWindows();
     registerPartnerWindows();
     registerMasterDataWindows();
+    registerMoneyWindows();
     registerPrintingWindows();
+    registerReportWindows();
 }
 
 } // namespace hemu::ui

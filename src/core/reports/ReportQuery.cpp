@@ -1,0 +1,227 @@
+#include "core/reports/ReportQuery.h"
+
+#include "data/fb/Connection.h"
+#include "data/fb/Transaction.h"
+
+namespace hemu::reports {
+
+namespace {
+
+const ReportFilter* findFilter(const ReportDescription& report, const QString& name)
+{
+    for (const ReportFilter& f : report.filters)
+        if (f.key.compare(name.trimmed(), Qt::CaseInsensitive) == 0 || f.caption == name.trimmed())
+            return &f;
+    return nullptr;
+}
+
+QString filterList(const ReportDescription& report)
+{
+    QStringList names;
+    for (const ReportFilter& f : report.filters)
+        names << f.caption;
+    return names.isEmpty() ? QStringLiteral("（无）") : names.join(QStringLiteral("、"));
+}
+
+const ReportVariant& variantOf(const ReportDescription& report, int variant)
+{
+    if (variant < 0 || variant >= int(report.variants.size()))
+        throw ReportError(QStringLiteral("报表没有这种统计类型。"));
+    return report.variants[size_t(variant)];
+}
+
+bool hasParam(const QString& sql, const QString& name)
+{
+    const QStringList names = fb::translateNamedParams(sql).second;
+    for (const QString& n : names)
+        if (n.compare(name, Qt::CaseInsensitive) == 0)
+            return true;
+    return false;
+}
+
+} // namespace
+
+std::optional<int> classIdOf(const QString& text)
+{
+    const QString id = text.section(QLatin1Char(')'), 0, 0).trimmed();
+    bool ok = false;
+    const int v = id.toInt(&ok);
+    if (!ok || v < 0)
+        return std::nullopt;
+    return v;
+}
+
+ReportRequest defaultRequest(const ReportDescription& report, const QDate& today)
+{
+    ReportRequest r;
+    if (report.period == DefaultPeriod::CurrentYear) {
+        r.from = QDate(today.year(), 1, 1);
+        r.to = QDate(today.year(), 12, 31);
+    } else {
+        r.from = QDate(today.year(), today.month(), 1);
+        r.to = QDate(today.year(), today.month(), today.daysInMonth());
+    }
+    r.status = report.defaultStatus;
+    return r;
+}
+
+ReportStatement buildStatement(const ReportDescription& report, const ReportRequest& request)
+{
+    const ReportVariant& variant = variantOf(report, request.variant);
+    ReportStatement st;
+    QString conditions;
+    int n = 0;
+    for (const auto& [name, rawValue] : request.filters) {
+        const ReportFilter* f = findFilter(report, name);
+        if (!f)
+            throw ReportError(QStringLiteral("报表“%1”没有筛选条件“%2”。可用的条件：%3")
+                                  .arg(report.caption, name, filterList(report)));
+        const QString value = rawValue.trimmed();
+        if (value.isEmpty())
+            continue; // a ticked box with a blank field is ignored
+        const QString param = QStringLiteral("f%1").arg(++n);
+        QVariant bound = value;
+        switch (f->input) {
+        case FilterInput::GoodsClass:
+        case FilterInput::Department: {
+            const auto id = classIdOf(value);
+            if (!id)
+                throw ReportError(QStringLiteral("“%1”不是有效的类别：%2").arg(f->caption, value));
+            bound = *id;
+            break;
+        }
+        case FilterInput::AuditState:
+            if (value == QStringLiteral("已审核"))
+                bound = true;
+            else if (value == QStringLiteral("未审核"))
+                bound = false;
+            else
+                throw ReportError(QStringLiteral("“%1”只能是“已审核”或“未审核”：%2").arg(f->caption, value));
+            break;
+        case FilterInput::Partner:
+        case FilterInput::Employee:
+        case FilterInput::Warehouse:
+            bound = rawValue; // names are compared as chosen, blanks included
+            break;
+        default:
+            break;
+        }
+        conditions += QStringLiteral(" AND %1 = :%2").arg(f->column, param);
+        st.params.emplace_back(param, bound);
+    }
+    if (!report.statusColumn.isEmpty() && request.status != StatusChoice::All) {
+        conditions += QStringLiteral(" AND %1 = :bStatus").arg(report.statusColumn);
+        st.params.emplace_back(QStringLiteral("bStatus"), request.status == StatusChoice::Audited);
+    }
+    conditions += request.extraConditions;
+    for (const auto& p : request.extraParams)
+        st.params.push_back(p);
+
+    st.sql = variant.sql;
+    st.sql.replace(QStringLiteral("{filters}"), conditions);
+    if (hasParam(st.sql, QStringLiteral("dDate1"))) {
+        if (!request.from.isValid() || !request.to.isValid())
+            throw ReportError(QStringLiteral("请选择开始日期和结束日期。"));
+        st.params.emplace_back(QStringLiteral("dDate1"), request.from);
+        st.params.emplace_back(QStringLiteral("dDate2"), request.to);
+    }
+    if (!request.orderField.isEmpty())
+        return orderedStatement(report, st, request.variant, request.orderField, request.descending);
+    return st;
+}
+
+ReportStatement orderedStatement(const ReportDescription& report, const ReportStatement& statement,
+                                 int variant, const QString& field, bool descending)
+{
+    // Only a column of the description is ever spliced in.
+    const ReportColumn* column = nullptr;
+    for (const ReportColumn& c : variantOf(report, variant).columns)
+        if (c.field.compare(field, Qt::CaseInsensitive) == 0)
+            column = &c;
+    if (!column)
+        throw ReportError(QStringLiteral("报表没有列“%1”。").arg(field));
+    return {QStringLiteral("SELECT * FROM (%1) R ORDER BY R.%2%3")
+                .arg(statement.sql, column->field, descending ? QStringLiteral(" DESC") : QString()),
+            statement.params};
+}
+
+ReportStatement sumStatement(const ReportDescription& report, const ReportStatement& statement, int variant)
+{
+    QStringList sums;
+    for (const ReportColumn& c : variantOf(report, variant).columns)
+        if (c.sum)
+            sums << QStringLiteral("SUM(R.%1)").arg(c.field);
+    if (sums.isEmpty())
+        return {};
+    return {QStringLiteral("SELECT %1 FROM (%2) R").arg(sums.join(QStringLiteral(", ")), statement.sql),
+            statement.params};
+}
+
+std::vector<std::pair<QString, Decimal>> reportSums(fb::Connection& connection,
+                                                    const ReportDescription& report,
+                                                    const ReportStatement& statement, int variant)
+{
+    std::vector<std::pair<QString, Decimal>> out;
+    const ReportStatement s = sumStatement(report, statement, variant);
+    if (s.sql.isEmpty())
+        return out;
+    const fb::ResultSet rs = fb::select(connection, s.sql, s.params);
+    int i = 0;
+    for (const ReportColumn& c : variantOf(report, variant).columns) {
+        if (!c.sum)
+            continue;
+        out.emplace_back(c.field, rs.isEmpty() ? Decimal() : fb::toDecimal(rs.value(0, i)));
+        ++i;
+    }
+    return out;
+}
+
+ReportCursor::ReportCursor(fb::Connection& connection, const ReportStatement& statement)
+{
+    m_tx = std::make_unique<fb::Transaction>(connection, fb::Transaction::Mode::ReadOnly);
+    m_query = std::make_unique<fb::Query>(*m_tx, statement.sql);
+    m_query->bind(statement.params);
+    m_query->open();
+}
+
+ReportCursor::~ReportCursor()
+{
+    try {
+        m_query->close();
+        m_query.reset();
+        m_tx->commit();
+    } catch (...) {
+        // A read-only transaction that cannot end cleanly is rolled back by its destructor.
+    }
+}
+
+QStringList ReportCursor::columns() const
+{
+    return m_query->columnNames();
+}
+
+fb::ResultSet ReportCursor::fetch(int count)
+{
+    fb::ResultSet rs;
+    rs.columns = m_query->columnNames();
+    const int cols = m_query->columnCount();
+    while (!m_atEnd && rs.size() < count) {
+        if (!m_query->next()) {
+            m_atEnd = true;
+            break;
+        }
+        std::vector<QVariant> row;
+        row.reserve(size_t(cols));
+        for (int c = 0; c < cols; ++c)
+            row.push_back(m_query->value(c));
+        rs.rows.push_back(std::move(row));
+    }
+    return rs;
+}
+
+fb::ResultSet runReport(fb::Connection& connection, const ReportStatement& statement)
+{
+    return fb::select(connection, statement.sql, statement.params);
+}
+
+} // namespace hemu::reports
