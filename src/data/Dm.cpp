@@ -97,6 +97,9 @@ void Dm::disconnect()
 
 void Dm::connectLocal()
 {
+    // A name from the catalogue becomes a path only as a plain file name.
+    if (!AppPaths::isSafeFileName(m_choice.dbName.trimmed()))
+        throw fb::DbError(str("账套文件不存在，不能启动应用程序！"));
     const QString path = AppPaths::accountSetFile(m_choice.dbName.trimmed());
     if (!QFile::exists(path))
         throw fb::DbError(str("账套文件不存在，不能启动应用程序！"));
@@ -120,6 +123,8 @@ void Dm::connectNet()
     params.host = s.ServerIP.trimmed() + QLatin1Char('/') + s.ServerPort.trimmed();
     params.user = s.LoginName.trimmed();
     params.password = s.PWD.trimmed();
+    if (!AppPaths::isSafeFileName(m_choice.dbName.trimmed()))
+        throw fb::DbError(str("连接到远程服务器失败。") + str("账套名称无效。"));
     params.database = m_choice.serverDir.trimmed() + m_choice.dbName.trimmed() + QStringLiteral(".FDB");
     try {
         m_connection.open(params);
@@ -137,6 +142,8 @@ void Dm::connectCloud()
     params.host = key.host.trimmed() + QStringLiteral("/9291");
     params.user = QStringLiteral("SYSDBA");
     params.password = key.password.trimmed();
+    if (!AppPaths::isSafeFileName(m_choice.dbName.trimmed()))
+        throw fb::DbError(str("连接到远程服务器失败。") + str("账套名称无效。"));
     params.database = m_choice.serverDir.trimmed() + m_choice.dbName.trimmed() + QStringLiteral(".FDB");
     try {
         m_connection.open(params);

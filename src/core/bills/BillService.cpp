@@ -155,6 +155,23 @@ void insertLines(fb::Transaction& tx, const BillKind& kind, const QString& code,
 }
 
 // Whether a bill of the kind with this code exists (any state).
+// A draft that another client saved after this one was loaded: its stored last-saved time
+// differs from the one the window read.
+QString changedMeanwhileText()
+{
+    return QStringLiteral("单据已被其他用户修改并保存，本次修改没有保存。请关闭窗口，重新打开单据后再修改。");
+}
+
+bool isDraft(fb::Transaction& tx, const BillKind& kind, const QString& code)
+{
+    return fb::scalar(tx,
+                      QStringLiteral("SELECT FIRST 1 1 FROM %1 WHERE BILLCODE=:sCode AND BILLTYPE=:sType AND "
+                                     "ISSH IS DISTINCT FROM TRUE")
+                          .arg(kind.headerTable),
+                      {{QStringLiteral("sCode"), code}, {QStringLiteral("sType"), kind.billType}})
+        .isValid();
+}
+
 bool existsIn(fb::Transaction& tx, const BillKind& kind, const QString& code)
 {
     return fb::scalar(tx,
@@ -324,13 +341,20 @@ BillOutcome BillService::saveEdited(const BillKind& kind, const BillDocument& do
         removed.clear();
         fb::Transaction tx(m_connection);
         fb::Params values = headerValues(kind, doc.header, m_operName, nowText());
-        const QString sql =
-            QStringLiteral("UPDATE %1 SET %2, ISSH=FALSE, ISOVER=FALSE WHERE BILLCODE=:sCode AND "
-                           "BILLTYPE=:BILLTYPE AND ISSH IS DISTINCT FROM TRUE")
-                .arg(kind.headerTable, setList(values, {QStringLiteral("BILLTYPE")}));
+        QString sql = QStringLiteral("UPDATE %1 SET %2, ISSH=FALSE, ISOVER=FALSE WHERE BILLCODE=:sCode AND "
+                                     "BILLTYPE=:BILLTYPE AND ISSH IS DISTINCT FROM TRUE")
+                          .arg(kind.headerTable, setList(values, {QStringLiteral("BILLTYPE")}));
         values.emplace_back(QStringLiteral("sCode"), code);
-        if (fb::exec(tx, sql, values) != 1)
+        const QString lastSaved = doc.header.lastDate.trimmed();
+        if (!lastSaved.isEmpty()) {
+            sql += QStringLiteral(" AND LASTDATE=:sLastSaved");
+            values.emplace_back(QStringLiteral("sLastSaved"), lastSaved);
+        }
+        if (fb::exec(tx, sql, values) != 1) {
+            if (!lastSaved.isEmpty() && isDraft(tx, kind, code))
+                throw fb::DbError(changedMeanwhileText());
             return existsIn(tx, kind, code) ? BillOutcome::AlreadyAudited : BillOutcome::NotFound;
+        }
 
         std::set<int> stored;
         const fb::ResultSet shs =

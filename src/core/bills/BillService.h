@@ -54,7 +54,9 @@ public:
 
     /// Rewrites a draft's header and lines; lines no longer in the document are deleted in
     /// the same transaction. ISSH and ISOVER become false. Refuses (AlreadyAudited) a bill that
-    /// was audited meanwhile, so an edit never hides audited stock moves.
+    /// was audited meanwhile, so an edit never hides audited stock moves. With the header's
+    /// lastDate (the LASTDATE read when the bill was loaded) a draft another client saved
+    /// since is not overwritten: throws fb::DbError with the words that say so.
     BillOutcome saveEdited(const BillKind& kind, const BillDocument& doc);
 
     /// Audits a stored draft: marks it audited by `operName`, applies the stock update rule to

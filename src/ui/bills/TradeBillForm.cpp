@@ -343,6 +343,7 @@ bool TradeBillForm::loadBill(const QString& billCode)
     }
     if (!doc)
         return false;
+    m_lastSaved = doc->header.lastDate;
     showHeader(doc->header);
     bills::BillGrid g(kind().layout);
     bills::fillGridFromLines(g, doc->lines, formats());
@@ -410,6 +411,7 @@ bills::BillDocument TradeBillForm::document() const
     h.billNote = noteEdit()->text();
     h.wlMoney = Decimal::fromString(m_edtWLMoney->text());
     h.yhMoney = Decimal::fromString(m_edtYhMoney->text());
+    h.lastDate = m_lastSaved;
     doc.lines = bills::linesFromGrid(grid()->data());
     completeDocument(doc);
     bills::completeTotals(kind(), doc);
@@ -471,8 +473,10 @@ bool TradeBillForm::saveNewBill()
 {
     try {
         bills::BillDocument doc = document();
-        bills::BillService(Dm::current()).saveNew(kind(), doc);
+        bills::BillService svc(Dm::current());
+        svc.saveNew(kind(), doc);
         codeEdit()->setText(doc.header.code);
+        rememberLastSaved(svc);
         return true;
     } catch (const fb::DbError& e) {
         ShowWarning(QStringLiteral("提示：") + e.message());
@@ -480,11 +484,20 @@ bool TradeBillForm::saveNewBill()
     }
 }
 
+void TradeBillForm::rememberLastSaved(bills::BillService& service)
+{
+    // The next save from this window compares against what this one stored.
+    if (const auto stored = service.load(kind(), codeEdit()->text().trimmed()))
+        m_lastSaved = stored->header.lastDate;
+}
+
 bool TradeBillForm::saveEditedBill()
 {
     try {
-        switch (bills::BillService(Dm::current()).saveEdited(kind(), document())) {
+        bills::BillService svc(Dm::current());
+        switch (svc.saveEdited(kind(), document())) {
         case bills::BillOutcome::Done:
+            rememberLastSaved(svc);
             return true;
         case bills::BillOutcome::AlreadyAudited:
             ShowWarning(QStringLiteral("提示：已审核的单据不能修改，请点击去审后再修改。"));

@@ -5,6 +5,8 @@
 #include "core/bills/BillGrid.h"
 #include "core/bills/BillService.h"
 #include "core/bills/NumberFormats.h"
+#include "data/fb/Connection.h"
+#include "data/fb/DbError.h"
 
 using namespace hemu;
 using namespace hemu::bills;
@@ -53,4 +55,46 @@ TEST(LongBill, MoreLinesThanTheGridShowsSurviveLoadingEditingAndSaving)
                       {{QStringLiteral("c"), doc.header.code}})
                   .toInt(),
               kLines);
+}
+
+TEST(DraftOverwrite, TheSecondOfTwoEditorsOfOneDraftIsRefused)
+{
+    BillFixture f;
+    const BillKind& xs = billKind(KindId::SalesDelivery);
+    BillDocument doc = f.bill(KindId::SalesDelivery, {{"G1", "1", "2"}});
+    BillService(f.dm()).saveNew(xs, doc, QDate(2024, 3, 5));
+    // The stored time has whole seconds: make sure the first editor's save is in a later one.
+    f.exec(QStringLiteral("UPDATE BUSBILL SET LASTDATE='2024-03-05 08:00:00' WHERE BILLCODE=:c"),
+           {{QStringLiteral("c"), doc.header.code}});
+
+    // Two clients open the same draft.
+    BillService first(f.dm());
+    const auto otherClient = f.set().openSecondConnection();
+    BillService second(*otherClient, QStringLiteral("李四"));
+    BillDocument mine = *first.load(xs, doc.header.code);
+    BillDocument theirs = *second.load(xs, doc.header.code);
+    ASSERT_EQ(mine.header.lastDate, QStringLiteral("2024-03-05 08:00:00"));
+
+    mine.lines[0].qty = Decimal::fromInt(5);
+    completeTotals(xs, mine);
+    ASSERT_EQ(first.saveEdited(xs, mine), BillOutcome::Done);
+
+    theirs.lines[0].qty = Decimal::fromInt(9);
+    completeTotals(xs, theirs);
+    try {
+        second.saveEdited(xs, theirs);
+        ADD_FAILURE() << "the later save overwrote the first";
+    } catch (const fb::DbError& e) {
+        EXPECT_TRUE(e.message().startsWith(QStringLiteral("单据已被其他用户修改并保存")))
+            << e.message().toStdString();
+    }
+    EXPECT_EQ(first.load(xs, doc.header.code)->lines[0].qty, Decimal::fromInt(5));
+
+    // Loaded again, the second client's save goes through; a save without a loaded time
+    // (a tool, an older caller) is not checked.
+    BillDocument again = *second.load(xs, doc.header.code);
+    again.lines[0].qty = Decimal::fromInt(9);
+    completeTotals(xs, again);
+    EXPECT_EQ(second.saveEdited(xs, again), BillOutcome::Done);
+    EXPECT_EQ(first.load(xs, doc.header.code)->lines[0].qty, Decimal::fromInt(9));
 }
