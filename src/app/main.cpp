@@ -18,6 +18,7 @@
 #include "ui/app/InstanceLock.h"
 #include "ui/app/QtTranslations.h"
 #include "ui/app/StartupSequence.h"
+#include "ui/app/TerminationSignals.h"
 #include "ui/main/MainWindow.h"
 #include "ui/main/WindowRegistry.h"
 #include "ui/framework/ScreenFit.h"
@@ -85,12 +86,22 @@ int main(int argc, char** argv)
     if (!hemu::ui::prepareFirstStart())
         return 1;
 
+    // SIGTERM and SIGINT end the program as 退出系统 does, from the event loop.
+    bool terminating = false;
+    hemu::ui::watchTerminationSignals([&terminating] {
+        terminating = true;
+        hemu::ui::endProgramOnSignal();
+    });
+
     // 2.-4. Account set, connection, operator.
     hemu::Dm dm;
-    if (!hemu::ui::StartupSequence::run(dm)) {
+    if (!hemu::ui::StartupSequence::run(dm) || terminating) {
+        dm.disconnect();
         hemu::ui::InstanceLock::release();
         return 0;
     }
+    // The embedded engine took the signals when it started; they are the program's again.
+    hemu::ui::takeTerminationSignals();
 
     // 5. The main window until it closes.
     app.setQuitOnLastWindowClosed(true);

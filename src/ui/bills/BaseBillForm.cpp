@@ -24,8 +24,10 @@
 #include <QVBoxLayout>
 
 #include "common/AppPaths.h"
+#include "common/Decimal.h"
 #include "common/IniFile.h"
 #include "common/Messenger.h"
+#include "core/admin/RightsCheck.h"
 #include "core/bills/GoodsFilling.h"
 #include "data/Dm.h"
 #include "data/fb/DbError.h"
@@ -34,6 +36,8 @@
 #include "ui/bills/BillGridWidget.h"
 #include "ui/bills/BillListCaptions.h"
 #include "ui/bills/PickEdit.h"
+#include "ui/framework/DataGrid.h"
+#include "ui/framework/RowsModel.h"
 #include "ui/framework/StrGridColSetDialog.h"
 #include "ui/main/Rights.h"
 #include "ui/masterdata/EmployeePicker.h"
@@ -421,15 +425,24 @@ void BaseBillForm::save()
     QPushButton* btnSH = button(QStringLiteral("btnSH"));
     if (!btnSave->isEnabled())
         return;
-    if (!checkBill())
+    try {
+        if (!checkBill())
+            return;
+    } catch (const DecimalOverflow& e) {
+        ShowWarning(QString::fromUtf8(e.what()));
         return;
+    }
     std::optional<ProgressScope> progress;
     progress.emplace(QStringLiteral("正在存入数据，请稍后..."));
     bool ok = false;
-    if (m_opt == NewMode)
-        ok = saveNewBill();
-    else if (m_opt == EditMode)
-        ok = saveEditedBill();
+    try {
+        if (m_opt == NewMode)
+            ok = saveNewBill();
+        else if (m_opt == EditMode)
+            ok = saveEditedBill();
+    } catch (const DecimalOverflow& e) {
+        ShowWarning(QString::fromUtf8(e.what()));
+    }
     if (!ok) {
         progress.reset();
         ShowError(QStringLiteral("保存失败"));
@@ -438,7 +451,8 @@ void BaseBillForm::save()
     btnSave->setEnabled(false);
     m_grid->setLocked(true);
     if (m_opt == NewMode)
-        button(QStringLiteral("btnAdd"))->setEnabled(true);
+        button(QStringLiteral("btnAdd"))
+            ->setEnabled(core::rightAllows(m_kind.menuName, QStringLiteral("btnAdd")));
     m_ifSave = true;
     m_ifDel = 0; // the deleted lines went with the save
 
@@ -494,7 +508,8 @@ void BaseBillForm::audit()
     if (ok) {
         m_isSh = true;
         if (m_opt == NewMode)
-            button(QStringLiteral("btnAdd"))->setEnabled(true);
+            button(QStringLiteral("btnAdd"))
+                ->setEnabled(core::rightAllows(m_kind.menuName, QStringLiteral("btnAdd")));
         ShowTip(QStringLiteral("审核成功，本单据已生效！"));
     } else {
         ShowError(QStringLiteral("审核失败，请关闭窗口重试。"));
@@ -570,11 +585,16 @@ void BaseBillForm::gridColumnSettings()
 void BaseBillForm::recalc()
 {
     bills::BillGrid g = m_grid->data();
-    const bills::BillTotals t =
-        bills::recalculate(g, bills::NumberFormats::fromSettings(Dm::current().settings()),
-                           m_grid->currentRow(), m_grid->currentColumn(), reductionText());
-    m_grid->setData(g);
-    showTotals(t);
+    try {
+        const bills::BillTotals t =
+            bills::recalculate(g, bills::NumberFormats::fromSettings(Dm::current().settings()),
+                               m_grid->currentRow(), m_grid->currentColumn(), reductionText());
+        m_grid->setData(g);
+        showTotals(t);
+    } catch (const DecimalOverflow& e) {
+        // The grid keeps what was typed; saving refuses it again with the same words.
+        ShowWarning(QString::fromUtf8(e.what()));
+    }
 }
 
 void BaseBillForm::showTotals(const bills::BillTotals&) {}
