@@ -12,6 +12,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRegularExpressionValidator>
+#include <QSignalBlocker>
 #include <QStyle>
 #include <QStyledItemDelegate>
 #include <QTableWidget>
@@ -227,8 +228,15 @@ void ReceiptBillForm::buildUi()
     });
     connect(close, &QPushButton::clicked, this, &QDialog::reject);
     connect(m_grid, &QTableWidget::itemChanged, this, [this](QTableWidgetItem* item) {
-        if (item->column() == kPay)
-            recalcTotal();
+        if (item->column() != kPay)
+            return;
+        // A typed amount shows in the money format once left; text that is no number stays
+        // as typed and the save check names the line.
+        if (const auto amount = Decimal::parse(item->text()); amount && !item->text().trimmed().isEmpty()) {
+            const QSignalBlocker block(m_grid);
+            item->setText(formats().moneyText(*amount));
+        }
+        recalcTotal();
     });
 }
 
