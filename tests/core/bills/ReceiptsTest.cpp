@@ -7,6 +7,8 @@
 #include "core/bills/BillService.h"
 #include "core/bills/Settlement.h"
 #include "core/money/BalanceCheck.h"
+#include "core/printing/BillPrintData.h"
+#include "core/printing/BillType.h"
 #include "data/fb/Connection.h"
 #include "data/fb/DbError.h"
 
@@ -265,6 +267,15 @@ TEST(Receipts, PickerListsOpenBillsReturnsAndOpeningsUntilSettled)
         ReceiptFixture::receipt(KindId::SalesReceipt, {{xs1, d("10")}, {xs2, d("5")}, {yes, d("15")}}));
     ASSERT_EQ(svc.audit(billKind(KindId::SalesReceipt), sk, false), BillOutcome::Done);
     EXPECT_EQ(codes(), (QStringList{xs2 + QStringLiteral("=15"), xt + QStringLiteral("=3")}));
+    // The print data of the receipt: its header and its three lines in order.
+    const auto print = printing::readBillForPrint(f.set().connection(), btSXSK, sk);
+    ASSERT_TRUE(print);
+    EXPECT_EQ(fb::toDecimal(print->header.value(0, QStringLiteral("BILLMONEY"))), d("30"));
+    ASSERT_EQ(print->lines.size(), 3);
+    EXPECT_EQ(print->lines.value(2, QStringLiteral("BUSBILLCODE")).toString().trimmed(), yes);
+    // Receipts keep no printed mark: printing one must not write to a column they lack.
+    EXPECT_FALSE(printing::marksBillPrinted(btSXSK));
+    EXPECT_NO_THROW(printing::markBillPrinted(f.set().connection(), btJHFK, sk));
     EXPECT_EQ(f.num(QStringLiteral("SELECT GETEDMONEY FROM INITMONEY WHERE BILLCODE=:c"), yes), d("15"));
     EXPECT_EQ(f.bank(), d("30"));
     f.expectBalancesClean();
