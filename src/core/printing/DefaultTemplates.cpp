@@ -348,7 +348,7 @@ ReportTemplate settlementBill(const char* title, const char* partner, const char
     s.amountExpr = m("BILLMONEY");
     s.amountRight = u("合计金额：[%1]").arg(m("BILLMONEY"));
     s.signatures = signatures("经手人：", "审核人：");
-    s.pageSubtotal = subtotal();
+    s.pageSubtotal = u("本页小计  金额：[PageSum(DetailDs.\"GETEDMONEY\")]");
     ReportTemplate t = billTemplate(u(title), s);
     for (auto& band : t.bands)
         for (auto& it : band.items)
