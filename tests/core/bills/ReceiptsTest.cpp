@@ -5,6 +5,7 @@
 
 #include "BillFixture.h"
 #include "core/bills/BillService.h"
+#include "core/bills/ReceiptGenerator.h"
 #include "core/bills/Settlement.h"
 #include "core/money/BalanceCheck.h"
 #include "core/printing/BillPrintData.h"
@@ -344,5 +345,36 @@ TEST(Receipts, FourClientsAuditingReceiptsOnTheSameDeliveriesLoseNone)
     EXPECT_EQ(f.bank(), d("3.25") * Decimal::fromInt(audited));
     EXPECT_EQ(f.num(QStringLiteral("SELECT SUM(BILLMONEY) FROM SKFKBILL WHERE ISSH=TRUE AND '' = :c")),
               f.bank());
+    f.expectBalancesClean();
+}
+
+TEST(Receipts, GeneratedReceiptsSettleMostBillsOneFromAnAdvanceAndKeepTheBalancesClean)
+{
+    ReceiptFixture f;
+    for (const char* amount : {"10", "20", "30"})
+        f.audited(KindId::SalesDelivery, amount);
+    f.audited(KindId::SalesReturn, "5");
+    f.audited(KindId::PurchaseReceipt, "40");
+    f.exec(QStringLiteral("INSERT INTO ZLCUSTOM (CUSCODE, CUSNAME) VALUES ('C2', '二号客户')"));
+    BillDocument other = BillFixture::bill(KindId::SalesDelivery, {{"G1", "1", "50"}});
+    other.header.cusCode = QStringLiteral("C2");
+    BillService svc(f.dm());
+    svc.audit(billKind(KindId::SalesDelivery), svc.saveNew(billKind(KindId::SalesDelivery), other), false);
+    // C1 paid 8 in advance (as an audited advance receipt leaves it).
+    f.exec(QStringLiteral(
+        "INSERT INTO YSYFMONEY (BILLCODE, BILLTYPE, DDATE, CUSCODE, BILLMONEY, BANKCODE, ISSH) "
+        "VALUES ('RS.1', 1, CURRENT_DATE, 'C1', 8, 'B1', TRUE)"));
+    f.exec(QStringLiteral("UPDATE ZLCUSTOM SET YSMONEY=8 WHERE CUSCODE='C1'"));
+    f.exec(QStringLiteral("UPDATE ZLBANK SET BANKMONEY=8 WHERE BANKCODE='B1'"));
+    f.expectBalancesClean();
+
+    const ReceiptsGenerated made = generateReceipts(f.set().connection(), QStringLiteral("admin"), 5);
+    // C1 (its first bill in half), C2, and the open half of C1's first bill from its advance.
+    EXPECT_EQ(made.receipts, 3);
+    EXPECT_EQ(made.payments, 1);
+    EXPECT_EQ(f.value(QStringLiteral("SELECT COUNT(*) FROM SKFKBILL WHERE ISSH=TRUE AND YSYF=TRUE")).toInt(),
+              1);
+    EXPECT_EQ(f.num(QStringLiteral("SELECT YSMONEY FROM ZLCUSTOM WHERE CUSCODE='C1' AND '' = :c")), d("3"));
+    EXPECT_GE(f.value(QStringLiteral("SELECT COUNT(*) FROM BUSBILL WHERE ISOVER=TRUE")).toInt(), 4);
     f.expectBalancesClean();
 }
