@@ -200,3 +200,40 @@ TEST(ReceiptWindows, ReceiptPicksDeliveriesAndAReturnSettlesThemAndTheListTakesI
     EXPECT_TRUE(w.msgs.saw(Kind::Tip, QStringLiteral("审核成功")));
     EXPECT_EQ(w.num(QStringLiteral("SELECT GETEDMONEY FROM BUSBILL WHERE BILLCODE=:c"), xt), d("30"));
 }
+
+TEST(ReceiptWindows, OnePickReplacesTheCursorRowSeveralFillEmptyRowsAndOverflowIsWarned)
+{
+    ReceiptWindows w;
+    ReceiptBillForm form(billKind(KindId::SalesReceipt));
+    ASSERT_TRUE(form.prepareAdd());
+    auto bill = [](const QString& code, const char* open) {
+        return SelectBillDialog::Picked{code, d(open), Decimal(), d(open), Decimal(), d(open)};
+    };
+    const QString a = QStringLiteral("XS.A"), b = QStringLiteral("XS.B"), c = QStringLiteral("XT.C");
+    form.grid()->setCurrentCell(0, 8);
+    form.fillBills({bill(a, "10"), bill(b, "20")});
+    EXPECT_EQ(form.grid()->item(0, 1)->text(), a);
+    EXPECT_EQ(form.grid()->item(1, 1)->text(), b);
+
+    // One bill goes into the cursor row, replacing what is there; its own row may take it again.
+    form.grid()->setCurrentCell(0, 8);
+    form.fillBills({bill(c, "5")});
+    EXPECT_EQ(form.grid()->item(0, 1)->text(), c);
+    EXPECT_EQ(Decimal::fromString(form.grid()->item(0, 8)->text()), d("-5"));
+    EXPECT_EQ(form.grid()->item(1, 1)->text(), b);
+    form.grid()->setCurrentCell(1, 8);
+    form.fillBills({bill(b, "20")});
+    EXPECT_TRUE(w.msgs.messages().empty());
+    EXPECT_EQ(Decimal::fromString(form.totalEdit()->text()), d("15"));
+
+    // 199 more for 198 empty rows: the rows fill up and the rest is dropped with the warning.
+    std::vector<SelectBillDialog::Picked> many;
+    for (int i = 0; i < 199; ++i)
+        many.push_back(bill(QStringLiteral("XS.M%1").arg(i), "1"));
+    form.fillBills(many);
+    EXPECT_EQ(form.grid()->item(ReceiptBillForm::kRows - 1, 1)->text(), QStringLiteral("XS.M197"));
+    EXPECT_TRUE(w.msgs.saw(
+        Kind::Warning,
+        QStringLiteral("您批量选择的信息条数已超出表格现有的空行数，部份被截断，请在下一张单中录入。")));
+    EXPECT_EQ(Decimal::fromString(form.totalEdit()->text()), d("213"));
+}
