@@ -23,6 +23,7 @@
 #include "core/bills/BillKind.h"
 #include "core/bills/BillListQuery.h"
 #include "core/bills/BillService.h"
+#include "core/bills/Settlement.h"
 #include "core/bills/StockCheck.h"
 #include "core/setup/AccountSets.h"
 #include "core/setup/ProgramFolder.h"
@@ -332,6 +333,25 @@ int main(int argc, char** argv)
     skAuditMs /= runs;
     skUnauditMs /= runs;
 
+    // The bill picker of a customer with (up to) 5 000 open bills: the generated deliveries are
+    // given to one customer, audited and unsettled.
+    {
+        fb::Transaction tx(c);
+        fb::exec(tx, QStringLiteral(
+                         "UPDATE BUSBILL SET CUSCODE='KPICK', ISSH=TRUE, ISOVER=FALSE WHERE BILLCODE IN "
+                         "(SELECT FIRST 5000 BILLCODE FROM BUSBILL WHERE BILLTYPE='XS' ORDER BY BILLCODE)"));
+        tx.commit();
+    }
+    const auto picker =
+        bills::openBillsStatement(bills::settleSide(bills::KindId::SalesReceipt), QStringLiteral("KPICK"),
+                                  QDate(2000, 1, 1), QDate(2100, 1, 1));
+    fb::select(c, picker.first, picker.second); // untimed, as for the lists
+    int pickerRows = 0;
+    t.restart();
+    for (int i = 0; i < runs; ++i)
+        pickerRows = fb::select(c, picker.first, picker.second).size();
+    const double pickerMs = ms(t) / runs;
+
     // Opening the sales list on the current month: the window, and its statement alone.
     const bills::BillSearch month = bills::BillSearch::thisMonth();
     const core::ListQuery listQuery = bills::billListQuery(xs, month);
@@ -374,6 +394,11 @@ int main(int argc, char** argv)
     const double base = isqlSeconds(db, QStringLiteral("SELECT 1 FROM RDB$DATABASE;\n"));
     const QString pair = moveScript(code, lines, ck, true) + moveScript(code, lines, ck, false);
     const double isqlPairMs = (isqlSeconds(db, pair.repeated(runs)) - base) * 1000 / runs;
+    const double isqlPickerMs =
+        (isqlSeconds(
+             db, (bench::withLiterals(picker.first, picker.second) + QStringLiteral(";\n")).repeated(runs)) -
+         base) *
+        1000 / runs;
     const QString receiptPair = receiptScript(skCode, settled, receipt.header.billMoney, true) +
                                 receiptScript(skCode, settled, receipt.header.billMoney, false);
     const double isqlReceiptMs = (isqlSeconds(db, receiptPair.repeated(runs)) - base) * 1000 / runs;
@@ -436,6 +461,12 @@ int main(int argc, char** argv)
             .arg(skUnauditMs, 0, 'f', 1)
             .arg(isqlReceiptMs, 0, 'f', 1)
             .arg(ratio(skAuditMs + skUnauditMs, isqlReceiptMs)));
+    print(
+        QStringLiteral("bill picker of a customer with %1 open bills: statement %2 ms, isql %3 ms, ratio %4")
+            .arg(pickerRows)
+            .arg(pickerMs, 0, 'f', 1)
+            .arg(isqlPickerMs, 0, 'f', 1)
+            .arg(ratio(pickerMs, isqlPickerMs)));
     for (size_t i = 0; i < kinds.size(); ++i) {
         const KindFigures& f = kinds[i];
         print(QStringLiteral("%1 (200 lines): audit %2 ms (%3 lines/s), un-audit %4 ms; list on the month "

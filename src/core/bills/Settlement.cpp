@@ -174,8 +174,8 @@ void applySettlement(fb::Transaction& tx, const BillKind& kind, const QString& c
     }
 }
 
-fb::ResultSet openBills(fb::Connection& connection, const SettleSide& side, const QString& cusCode,
-                        const QDate& from, const QDate& to)
+std::pair<QString, fb::Params> openBillsStatement(const SettleSide& side, const QString& cusCode,
+                                                  const QDate& from, const QDate& to)
 {
     const QString bus = QStringLiteral(
         "SELECT BILLCODE, DDATE, BILLMAN, CUSCODE, CUSNAME, BILLMONEY, YHMONEY, YSMONEY, GETEDMONEY, "
@@ -189,13 +189,20 @@ fb::ResultSet openBills(fb::Connection& connection, const SettleSide& side, cons
             "BILLMONEY AS YSMONEY, GETEDMONEY, (BILLMONEY-GETEDMONEY) AS NOMONEY FROM INITMONEY WHERE "
             "BILLMONEY <> GETEDMONEY AND BILLTYPE=:iOpen AND DDATE BETWEEN :dFrom AND :dTo AND "
             "CUSCODE=:sCus");
-    return fb::select(connection, sql,
-                      {{QStringLiteral("sType"), side.pickerType},
-                       {QStringLiteral("sCompanion"), side.companionType},
-                       {QStringLiteral("iOpen"), side.openingType},
-                       {QStringLiteral("dFrom"), from},
-                       {QStringLiteral("dTo"), to},
-                       {QStringLiteral("sCus"), cusCode.trimmed()}});
+    return {sql,
+            {{QStringLiteral("sType"), side.pickerType},
+             {QStringLiteral("sCompanion"), side.companionType},
+             {QStringLiteral("iOpen"), side.openingType},
+             {QStringLiteral("dFrom"), from},
+             {QStringLiteral("dTo"), to},
+             {QStringLiteral("sCus"), cusCode.trimmed()}}};
+}
+
+fb::ResultSet openBills(fb::Connection& connection, const SettleSide& side, const QString& cusCode,
+                        const QDate& from, const QDate& to)
+{
+    const auto [sql, params] = openBillsStatement(side, cusCode, from, to);
+    return fb::select(connection, sql, params);
 }
 
 fb::ResultSet receiptLines(fb::Connection& connection, const SettleSide& side, const QString& code)

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <optional>
+#include <utility>
 
 #include <QDate>
 #include <QString>
@@ -68,6 +69,9 @@ void applySettlement(fb::Transaction& tx, const BillKind& kind, const QString& c
 /// opening balances in the date range, with BILLMONEY, YHMONEY, YSMONEY, GETEDMONEY and NOMONEY.
 fb::ResultSet openBills(fb::Connection& connection, const SettleSide& side, const QString& cusCode,
                         const QDate& from, const QDate& to);
+/// The statement openBills() runs, with its parameters (benchmarks replay it).
+std::pair<QString, fb::Params> openBillsStatement(const SettleSide& side, const QString& cusCode,
+                                                  const QDate& from, const QDate& to);
 
 /// A stored receipt's lines with the referenced bills' amounts as they are now (returns
 /// negated), in line order: SH, BUSBILLCODE, BILLTYPE, BILLMONEY, YHMONEY, YSMONEY, GETED, NOMONEY,
