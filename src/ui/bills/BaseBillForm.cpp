@@ -400,11 +400,25 @@ void BaseBillForm::fillSpToGrid(const QStringList& spCodes)
         bills::GoodsFilling filling(Dm::current().connection(), Dm::current().settings());
         bills::BillGrid g = m_grid->data();
         filling.fill(g, spCodes, m_grid->currentRow(), {m_kind.fillKey, warehouse(), m_cusCode});
+        showInFormats(g);
         m_grid->setData(g);
     } catch (const fb::DbError& e) {
         ShowError(e.message());
     }
     recalc();
+}
+
+void BaseBillForm::showInFormats(bills::BillGrid& g) const
+{
+    // Filled quantities and discounts ("1") read like every other number of the grid.
+    const bills::NumberFormats f = bills::NumberFormats::fromSettings(Dm::current().settings());
+    for (int r = 0; r < g.rowCount(); ++r) {
+        if (!g.hasCode(r))
+            continue;
+        for (int c = bills::LayoutColumns::kPrice; c < g.columnCount(); ++c)
+            if (c != g.columns().note)
+                g.setCell(r, c, f.cellText(g.columns(), c, g.cell(r, c)));
+    }
 }
 
 // --- flows ------------------------------------------------------------------------------
@@ -678,6 +692,7 @@ void BaseBillForm::scanBarcode()
             const QStringList picked = runGoodsPicker(&rows);
             return picked.value(0);
         });
+        showInFormats(g);
         m_grid->setData(g);
     } catch (const fb::DbError& e) {
         ShowError(e.message());
