@@ -1,10 +1,12 @@
 #include "core/backup/BackupService.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 
 #include "common/AppPaths.h"
 #include "common/Messenger.h"
+#include "core/admin/RightsCheck.h"
 #include "core/backup/BackupFiles.h"
 #include "core/backup/BackupNames.h"
 #include "core/backup/DirectoryProtocol.h"
@@ -64,6 +66,7 @@ bool BackupService::checkBackupSource()
 
 bool BackupService::backupTo(const QString& chosen)
 {
+    core::requireRight(QStringLiteral("mmBackup"), {}, str("备份当前账套"));
     const BackupTarget target = menuBackupTarget(chosen);
     const QString source = accountSetFile();
     m_dm.disconnect();
@@ -87,6 +90,7 @@ bool BackupService::backupTo(const QString& chosen)
 
 void BackupService::backupOnServer()
 {
+    core::requireRight(QStringLiteral("mmBackup"), {}, str("备份当前账套"));
     if (!isAdminOperator()) {
         ShowTip(str("请使用admin管理员帐号备份。"));
         return;
@@ -159,6 +163,8 @@ bool BackupService::restoreFrom(const QString& chosen)
 
 void BackupService::backupOnLeaving(const QDateTime& now, const Progress& progress)
 {
+    // 备份退出 is a backup like 备份当前账套, under the same right.
+    core::requireRight(QStringLiteral("mmBackup"), {}, str("备份当前账套"));
     switch (edition()) {
     case 326:
         leaveSingleUser(now);
@@ -229,6 +235,13 @@ void BackupService::leaveCloud(const QDateTime& now, const Progress& progress)
     try {
         DirectorySession::download(cloud.host, dirproto::kPort, cloud.password.trimmed(), dbName, target,
                                    progress);
+        // Announced only once it is known to restore: a damaged download is removed.
+        const VerifyOutcome check = verifyBackup(target);
+        if (!check.ok) {
+            QFile::remove(target);
+            ShowError(str("下载的备份文件无效：") + check.detail);
+            return;
+        }
         m_lastBackupFile = target;
         ShowTip(str("数据已成功下载至：") + QDir::toNativeSeparators(target));
     } catch (const fb::DbError& e) {

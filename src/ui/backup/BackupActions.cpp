@@ -6,8 +6,10 @@
 #include <QFileInfo>
 
 #include "common/AppPaths.h"
+#include "common/Messenger.h"
 #include "core/backup/BackupService.h"
 #include "data/Dm.h"
+#include "data/fb/DbError.h"
 #include "ui/backup/InitSysDialog.h"
 #include "ui/framework/FileDialogs.h"
 #include "ui/main/WindowRegistry.h"
@@ -34,19 +36,7 @@ QString fileFilter(bool withPlainDatabase)
                              : QStringLiteral("禾木软件账套文件 (*.fbz)");
 }
 
-} // namespace
-
-void setBackupSaveResponder(BackupFileResponder responder)
-{
-    saveResponder() = std::move(responder);
-}
-
-void setBackupOpenResponder(BackupFileResponder responder)
-{
-    openResponder() = std::move(responder);
-}
-
-void runMenuBackup(QWidget* parent)
+void backupFromMenu(QWidget* parent)
 {
     backup::BackupService service(Dm::current());
     switch (service.edition()) {
@@ -73,6 +63,27 @@ void runMenuBackup(QWidget* parent)
         return;
     default: // the cloud edition backs up when leaving
         return;
+    }
+}
+
+} // namespace
+
+void setBackupSaveResponder(BackupFileResponder responder)
+{
+    saveResponder() = std::move(responder);
+}
+
+void setBackupOpenResponder(BackupFileResponder responder)
+{
+    openResponder() = std::move(responder);
+}
+
+void runMenuBackup(QWidget* parent)
+{
+    try {
+        backupFromMenu(parent);
+    } catch (const fb::DbError& e) { // a withheld right, refused by the service itself
+        ShowWarning(e.message());
     }
 }
 

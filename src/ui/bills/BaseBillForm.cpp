@@ -24,16 +24,20 @@
 #include <QVBoxLayout>
 
 #include "common/AppPaths.h"
+#include "common/Decimal.h"
 #include "common/IniFile.h"
 #include "common/Messenger.h"
+#include "core/admin/RightsCheck.h"
 #include "core/bills/GoodsFilling.h"
 #include "data/Dm.h"
 #include "data/fb/DbError.h"
 #include "data/fb/ResultSet.h"
-#include "ui/bills/BaseDataManager.h"
+#include "ui/framework/BaseDataManager.h"
 #include "ui/bills/BillGridWidget.h"
 #include "ui/bills/BillListCaptions.h"
 #include "ui/bills/PickEdit.h"
+#include "ui/framework/DataGrid.h"
+#include "ui/framework/RowsModel.h"
 #include "ui/framework/StrGridColSetDialog.h"
 #include "ui/main/Rights.h"
 #include "ui/masterdata/EmployeePicker.h"
@@ -435,15 +439,24 @@ void BaseBillForm::save()
     QPushButton* btnSH = button(QStringLiteral("btnSH"));
     if (!btnSave->isEnabled())
         return;
-    if (!checkBill())
+    try {
+        if (!checkBill())
+            return;
+    } catch (const DecimalOverflow& e) {
+        ShowWarning(QString::fromUtf8(e.what()));
         return;
+    }
     std::optional<ProgressScope> progress;
     progress.emplace(QStringLiteral("正在存入数据，请稍后..."));
     bool ok = false;
-    if (m_opt == NewMode)
-        ok = saveNewBill();
-    else if (m_opt == EditMode)
-        ok = saveEditedBill();
+    try {
+        if (m_opt == NewMode)
+            ok = saveNewBill();
+        else if (m_opt == EditMode)
+            ok = saveEditedBill();
+    } catch (const DecimalOverflow& e) {
+        ShowWarning(QString::fromUtf8(e.what()));
+    }
     if (!ok) {
         progress.reset();
         ShowError(QStringLiteral("保存失败"));
@@ -452,7 +465,8 @@ void BaseBillForm::save()
     btnSave->setEnabled(false);
     m_grid->setLocked(true);
     if (m_opt == NewMode)
-        button(QStringLiteral("btnAdd"))->setEnabled(true);
+        button(QStringLiteral("btnAdd"))
+            ->setEnabled(core::rightAllows(m_kind.menuName, QStringLiteral("btnAdd")));
     m_ifSave = true;
     m_ifDel = 0; // the deleted lines went with the save
 
@@ -508,7 +522,8 @@ void BaseBillForm::audit()
     if (ok) {
         m_isSh = true;
         if (m_opt == NewMode)
-            button(QStringLiteral("btnAdd"))->setEnabled(true);
+            button(QStringLiteral("btnAdd"))
+                ->setEnabled(core::rightAllows(m_kind.menuName, QStringLiteral("btnAdd")));
         ShowTip(QStringLiteral("审核成功，本单据已生效！"));
     } else {
         ShowError(QStringLiteral("审核失败，请关闭窗口重试。"));
@@ -584,11 +599,16 @@ void BaseBillForm::gridColumnSettings()
 void BaseBillForm::recalc()
 {
     bills::BillGrid g = m_grid->data();
-    const bills::BillTotals t =
-        bills::recalculate(g, bills::NumberFormats::fromSettings(Dm::current().settings()),
-                           m_grid->currentRow(), m_grid->currentColumn(), reductionText());
-    m_grid->setData(g);
-    showTotals(t);
+    try {
+        const bills::BillTotals t =
+            bills::recalculate(g, bills::NumberFormats::fromSettings(Dm::current().settings()),
+                               m_grid->currentRow(), m_grid->currentColumn(), reductionText());
+        m_grid->setData(g);
+        showTotals(t);
+    } catch (const DecimalOverflow& e) {
+        // The grid keeps what was typed; saving refuses it again with the same words.
+        ShowWarning(QString::fromUtf8(e.what()));
+    }
 }
 
 void BaseBillForm::showTotals(const bills::BillTotals&) {}
@@ -602,7 +622,7 @@ bool BaseBillForm::requireFillTarget(bool needParty)
         dropDownWarehouse();
         return false;
     }
-    if (needParty && m_kind.customerParty && m_cusCode.trimmed().isEmpty()) {
+    if (needParty && m_kind.customerParty() && m_cusCode.trimmed().isEmpty()) {
         ShowTip(QStringLiteral("请选择客户。"));
         focusParty();
         return false;
@@ -652,13 +672,7 @@ void BaseBillForm::lookupGoods(int row, const QString& text)
     }
     fb::ResultSet rows;
     try {
-        // The typed text between two "%": a "%" or "_" the user typed acts as a wildcard.
-        rows = fb::select(
-            Dm::current().connection(),
-            QStringLiteral("SELECT * FROM ZLSPINFO WHERE (SPSTATE=TRUE) and (IMCode LIKE :t OR SpName LIKE "
-                           ":t OR SPSN LIKE :t OR SPPINPAI LIKE :t OR SPNOTE LIKE :t OR SpKg LIKE :t OR "
-                           "SpCode LIKE :t) ORDER BY SPCODE"),
-            {{QStringLiteral("t"), QLatin1Char('%') + typed + QLatin1Char('%')}});
+        rows = bills::GoodsFilling(Dm::current().connection(), Dm::current().settings()).goodsMatching(typed);
     } catch (const fb::DbError& e) {
         ShowError(e.message());
         return;
@@ -683,15 +697,8 @@ void BaseBillForm::scanBarcode()
     try {
         bills::GoodsFilling filling(Dm::current().connection(), Dm::current().settings());
         bills::BillGrid g = m_grid->data();
-        filling.fillBySn(g, sn, {m_kind.fillKey, warehouse(), m_cusCode}, [this](const QStringList& codes) {
-            fb::ResultSet rows = fb::select(
-                Dm::current().connection(),
-                QStringLiteral("SELECT * FROM ZLSPINFO WHERE SPSTATE=TRUE AND SpSn=:sSN ORDER BY SPCODE"),
-                {{QStringLiteral("sSN"), m_edtSN->text().trimmed()}});
-            Q_UNUSED(codes);
-            const QStringList picked = runGoodsPicker(&rows);
-            return picked.value(0);
-        });
+        filling.fillBySn(g, sn, {m_kind.fillKey, warehouse(), m_cusCode},
+                         [this](const fb::ResultSet& rows) { return runGoodsPicker(&rows).value(0); });
         showInFormats(g);
         m_grid->setData(g);
     } catch (const fb::DbError& e) {

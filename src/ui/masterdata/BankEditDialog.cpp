@@ -19,7 +19,7 @@ namespace hemu::ui {
 BankEditDialog::BankEditDialog(QWidget* parent, const DataGrid* listGrid) : BaseInputDialog(parent)
 {
     setObjectName(QStringLiteral("frmEditBank"));
-    MasterEditForm f(formArea(), listGrid);
+    MasterEditForm f(formArea(), listGrid, QStringLiteral("ZLBANK"));
     setCodeEdit(
         f.edit(QStringLiteral("edtCode"), QStringLiteral("帐户编码"), QStringLiteral("BankCode"), 0, 0));
     m_btnEditCode = new QPushButton(QStringLiteral("修改编码"), formArea());

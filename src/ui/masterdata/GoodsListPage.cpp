@@ -23,7 +23,7 @@
 #include "ui/masterdata/GoodsColumns.h"
 #include "ui/masterdata/GoodsEditDialog.h"
 #include "ui/masterdata/GoodsImportDialog.h"
-#include "ui/masterdata/ListLoading.h"
+#include "ui/framework/ListLoading.h"
 #include "ui/masterdata/RecordDialog.h"
 #include "ui/widgets/InputBox.h"
 

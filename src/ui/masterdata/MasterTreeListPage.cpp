@@ -14,7 +14,7 @@
 #include "ui/framework/DataGrid.h"
 #include "ui/framework/RowsModel.h"
 #include "ui/masterdata/ClassSelectDialog.h"
-#include "ui/masterdata/ListLoading.h"
+#include "ui/framework/ListLoading.h"
 #include "ui/masterdata/PartnerColumns.h"
 #include "ui/masterdata/RecordDialog.h"
 

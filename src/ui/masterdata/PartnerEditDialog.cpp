@@ -23,7 +23,7 @@ namespace hemu::ui {
 PartnerEditDialog::PartnerEditDialog(QWidget* parent, const DataGrid* listGrid) : BaseInputDialog(parent)
 {
     setObjectName(QStringLiteral("frmEditCustom"));
-    MasterEditForm f(formArea(), listGrid);
+    MasterEditForm f(formArea(), listGrid, QStringLiteral("ZLCUSTOM"));
 
     setCodeEdit(f.edit(QStringLiteral("edtCode"), QStringLiteral("编码"), QStringLiteral("cuscode"), 0, 0));
     m_btnAutoCode = new QCheckBox(QStringLiteral("自动编码"), formArea());

@@ -30,7 +30,7 @@
 #include "ui/bills/SelectDBillDialog.h"
 #include "ui/bills/StockCombo.h"
 #include "ui/bills/SxchBillForm.h"
-#include "ui/bills/SxchList.h"
+#include "ui/bills/BillList.h"
 #include "ui/framework/DataGrid.h"
 #include "ui/framework/RowsModel.h"
 #include "ui/masterdata/GoodsPicker.h"
@@ -223,7 +223,7 @@ TEST(SxchList, AuditUnauditAndTheReceiptGuard)
 {
     DemoSet demo;
     setup::fillDemoBills(demo.set.dm());
-    SxchList list;
+    BillList list(bills::billKind(bills::KindId::SalesDelivery));
     ASSERT_GT(list.master()->model()->rowCount(), 0);
     shoot(&list, QStringLiteral("sxch-list"));
     // Find a draft of this month.
@@ -274,7 +274,7 @@ TEST(SxchList, PeriodAndFilters)
 {
     DemoSet demo;
     setup::fillDemoBills(demo.set.dm());
-    SxchList list;
+    BillList list(bills::billKind(bills::KindId::SalesDelivery));
     const QDate today = QDate::currentDate();
     EXPECT_EQ(list.searchState().begin, QDate(today.year(), today.month(), 1));
     list.chooseYear(QStringLiteral("上一年"));
@@ -345,7 +345,7 @@ TEST(SxchPrinting, BillAndListOpenTheTemplateWindow)
         form.print();
         EXPECT_EQ(seen.size(), 1) << demo.messages.texts().join(QLatin1Char('|')).toStdString();
 
-        SxchList list;
+        BillList list(bills::billKind(bills::KindId::SalesDelivery));
         list.reloadAt(code);
         ASSERT_EQ(list.currentCode(), code);
         QTimer::singleShot(300, closeReportWindow);
@@ -387,7 +387,7 @@ TEST(SxchList, OpensFromTheMainMenu)
     QWidget* page = w.pages()->currentPage();
     ASSERT_NE(page, nullptr);
     EXPECT_EQ(page->objectName(), QStringLiteral("frmSXCH"));
-    auto* list = qobject_cast<SxchList*>(page);
+    auto* list = qobject_cast<BillList*>(page);
     ASSERT_NE(list, nullptr);
     EXPECT_GT(list->master()->model()->rowCount(), 0);
     shoot(&w, QStringLiteral("sxch-list-in-main-window"));
