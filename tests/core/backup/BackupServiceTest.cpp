@@ -282,6 +282,7 @@ TEST_F(BackupTest, RestoreMissingCancelledAndBusy)
     EXPECT_FALSE(service.restoreFrom(QString())); // dialog cancelled
     EXPECT_TRUE(msg.messages().empty());
     EXPECT_TRUE(set.dm().isConnected());
+    // Neither call replaced anything, so both log entries stay in the account set.
     EXPECT_EQ(logRows(set.connection(), u("执行账套恢复操作")), 2);
 
     // Another program holds the account set: nothing is replaced.
