@@ -73,9 +73,9 @@ public:
     virtual void fillSpToGrid(const QStringList& spCodes);
 
     /// The preparation of addRecord/editRecord/viewRecord without the modal run (tests and
-    /// callers that show the window themselves). The edit and view ones are false when the
-    /// bill does not exist.
-    void prepareAdd();
+    /// callers that show the window themselves). The add one is false when no code could be
+    /// drawn (the reason was shown); the edit and view ones when the bill does not exist.
+    bool prepareAdd();
     bool prepareEdit(const QString& billCode);
     bool prepareView(const QString& billCode);
 

@@ -300,7 +300,10 @@ bool TradeBillForm::newBillCode()
         grid()->setData(g);
         snEdit()->clear();
         return true;
-    } catch (const std::exception&) {
+    } catch (const fb::DbError& e) {
+        // Without a code the bill cannot be saved: say why instead of opening an empty number.
+        codeEdit()->clear();
+        ShowError(QStringLiteral("取单据编号失败，不能新增单据：") + e.message());
         return false;
     }
 }
