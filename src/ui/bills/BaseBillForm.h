@@ -50,9 +50,9 @@ public:
     ~BaseBillForm() override;
 
     const bills::BillKind& kind() const { return m_kind; }
-    int opt() const { return m_opt; }        // FOpt
-    bool ifSave() const { return m_ifSave; } // FIfsave
-    bool isSh() const { return m_isSh; }     // FisSh
+    int mode() const { return m_opt; }        // FOpt
+    bool isSaved() const { return m_ifSave; } // FIfsave
+    bool isSh() const { return m_isSh; }      // FisSh
     int ifDel() const { return m_ifDel; }
     QString cusCode() const { return m_cusCode; } // FstrCusCode
 
@@ -125,7 +125,7 @@ protected:
     virtual void dropDownWarehouse() {}
 
     void setCusCode(const QString& code) { m_cusCode = code; }
-    void setOpt(int opt) { m_opt = opt; }
+    void setMode(int opt) { m_opt = opt; }
     void showStamp(bool audited);
     /// Party panel (a grid of label/edit pairs) and the totals bar the kinds fill.
     QGridLayout* partyPanel() const { return m_party; }

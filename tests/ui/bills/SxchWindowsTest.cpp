@@ -237,9 +237,9 @@ TEST(SxchList, AuditUnauditAndTheReceiptGuard)
     const Decimal qty = demo.value(QStringLiteral("SELECT BILLQTY FROM BUSBILL WHERE BILLCODE=:c"),
                                    {{QStringLiteral("c"), code}});
 
-    list.cancelRecord();
+    list.unauditRecord();
     EXPECT_EQ(demo.messages.last().text, QStringLiteral("单据已经处于未审核状态，不需执行此操作。"));
-    list.confirRecord();
+    list.auditRecord();
     EXPECT_EQ(demo.messages.last().text, QStringLiteral("审核成功"));
     EXPECT_EQ(list.currentCode(), code);
     EXPECT_EQ(demo.value(QStringLiteral("SELECT SUM(SPQTY) FROM STOCKINFO")), before - qty);
@@ -252,11 +252,11 @@ TEST(SxchList, AuditUnauditAndTheReceiptGuard)
         QStringLiteral(
             "INSERT INTO SKFKBILL_2 (BILLCODE, SH, BUSBILLCODE, GETEDMONEY) VALUES ('SK.1', 1, '%1', 1)")
             .arg(code));
-    list.cancelRecord();
+    list.unauditRecord();
     EXPECT_EQ(demo.messages.last().text,
               QStringLiteral("单据去审失败，已发生收款核销记录。如需去审请删除相关的销售收款单"));
     demo.set.connection().executeImmediate(QStringLiteral("DELETE FROM SKFKBILL_2"));
-    list.cancelRecord();
+    list.unauditRecord();
     EXPECT_EQ(demo.messages.last().text, QStringLiteral("去审成功。"));
     EXPECT_EQ(demo.value(QStringLiteral("SELECT SUM(SPQTY) FROM STOCKINFO")), before);
     EXPECT_TRUE(bills::checkStock(demo.set.connection()).empty());
