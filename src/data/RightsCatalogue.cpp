@@ -147,6 +147,14 @@ const std::initializer_list<Control> kControls = {
     {10205, 102, u"btnSelectAll", u"全选"}, {10206, 102, u"btnClearAll", u"全清"},
 };
 
+// The governed buttons of every trade bill list (BaseDataManager), in the range of its menu
+// item: 采购订单/进货/退货 (301-303) and 客户订单/销售送货/销售退货 (401-403). The core bill
+// service asks the same rows before it saves, audits, un-audits or deletes.
+const std::initializer_list<int> kTradeBillLists = {301, 302, 303, 401, 402, 403};
+const std::initializer_list<std::pair<const char16_t*, const char16_t*>> kBillListControls = {
+    {u"btnAdd", u"新建"},  {u"btnMod", u"修改"},   {u"btnDel", u"删除"},  {u"btnSh", u"审核"},
+    {u"btnNoSh", u"去审"}, {u"btnPrint", u"打印"}, {u"btnExcel", u"导出"}};
+
 QString text(const char16_t* s)
 {
     return QString::fromUtf16(s);
@@ -163,6 +171,11 @@ std::vector<RightEntry> build()
     }
     for (const Control& c : kControls)
         rows.push_back({c.mainKey, c.upKey, text(c.enName), text(c.chName), 0});
+    for (int list : kTradeBillLists) {
+        int n = 0;
+        for (const auto& [en, ch] : kBillListControls)
+            rows.push_back({list * 100 + ++n, list, text(en), text(ch), 0});
+    }
     return rows;
 }
 

@@ -7,6 +7,7 @@
 #include <QRandomGenerator>
 
 #include "common/TextUtil.h"
+#include "core/admin/RightsCheck.h"
 #include "core/bills/BillKind.h"
 #include "core/bills/BillStatements.h"
 #include "core/bills/StockRule.h"
@@ -65,6 +66,23 @@ void insertLines(fb::Transaction& tx, const BillKind& kind, const QString& code,
 }
 
 // Whether a bill of the kind with this code exists (any state).
+// A draft that another client saved after this one was loaded: its stored last-saved time
+// differs from the one the window read.
+QString changedMeanwhileText()
+{
+    return QStringLiteral("单据已被其他用户修改并保存，本次修改没有保存。请关闭窗口，重新打开单据后再修改。");
+}
+
+bool isDraft(fb::Transaction& tx, const BillKind& kind, const QString& code)
+{
+    fb::Params p{{QStringLiteral("sCode"), code}};
+    const QString sql =
+        QStringLiteral("SELECT FIRST 1 1 FROM %1 WHERE BILLCODE=:sCode AND ISSH IS DISTINCT FROM TRUE")
+            .arg(kind.headerTable) +
+        typeCondition(kind, p);
+    return fb::scalar(tx, sql, p).isValid();
+}
+
 bool existsIn(fb::Transaction& tx, const BillKind& kind, const QString& code)
 {
     fb::Params p{{QStringLiteral("sCode"), code}};
@@ -197,7 +215,7 @@ void moveBill(fb::Transaction& tx, const BillKind& kind, const QString& code, in
             const StockState before{found ? lock.decimal(QStringLiteral("SPQTY")) : Decimal(),
                                     found ? lock.decimal(QStringLiteral("SPPRICE")) : Decimal()};
             lock.close();
-            const StockState after = applyStockRule(before, q, p, m, leg.goodsIn, true);
+            const StockState after = applyStockRule(before, q, p, m, leg.goodsIn, true, sign < 0);
             fb::Query& write = found ? setRow : insert;
             write.bind(desc)
                 .bind(QStringLiteral("q"), dec(after.qty))
@@ -246,6 +264,7 @@ BillService::BillService(fb::Connection& connection, QString operName, Dm* log)
 
 QString BillService::saveNew(const BillKind& kind, BillDocument& doc, const QDate& today)
 {
+    core::requireRight(kind.menuName, QStringLiteral("btnAdd"), QStringLiteral("新建单据"));
     for (int attempt = 0;; ++attempt) {
         fb::Transaction tx(m_connection);
         const QString code =
@@ -273,6 +292,7 @@ QString BillService::saveNew(const BillKind& kind, BillDocument& doc, const QDat
 
 BillOutcome BillService::saveEdited(const BillKind& kind, const BillDocument& doc)
 {
+    core::requireRight(kind.menuName, QStringLiteral("btnMod"), QStringLiteral("修改单据"));
     const QString code = doc.header.code.trimmed();
     std::vector<int> removed;
     const BillOutcome outcome = withRetry([&] {
@@ -292,8 +312,16 @@ BillOutcome BillService::saveEdited(const BillKind& kind, const BillDocument& do
         if (f.hasType())
             sql += QStringLiteral(" AND %1=:%1").arg(f.typeColumn);
         values.emplace_back(QStringLiteral("sCode"), code);
-        if (fb::exec(tx, sql, values) != 1)
+        const QString lastSaved = doc.header.lastDate.trimmed();
+        if (!lastSaved.isEmpty()) {
+            sql += QStringLiteral(" AND LASTDATE=:sLastSaved");
+            values.emplace_back(QStringLiteral("sLastSaved"), lastSaved);
+        }
+        if (fb::exec(tx, sql, values) != 1) {
+            if (!lastSaved.isEmpty() && isDraft(tx, kind, code))
+                throw fb::DbError(changedMeanwhileText());
             return existsIn(tx, kind, code) ? BillOutcome::AlreadyAudited : BillOutcome::NotFound;
+        }
 
         std::set<int> stored;
         const fb::ResultSet shs =
@@ -378,6 +406,7 @@ BillOutcome BillService::unauditIn(fb::Transaction& tx, const BillKind& kind, co
 
 BillOutcome BillService::audit(const BillKind& kind, const QString& code, bool fromList)
 {
+    core::requireRight(kind.menuName, QStringLiteral("btnSh"), QStringLiteral("审核"));
     return withRetry([&] {
         fb::Transaction tx(m_connection);
         const BillOutcome r = auditIn(tx, kind, code.trimmed(), m_operName, fromList);
@@ -389,6 +418,7 @@ BillOutcome BillService::audit(const BillKind& kind, const QString& code, bool f
 
 BillOutcome BillService::unaudit(const BillKind& kind, const QString& code)
 {
+    core::requireRight(kind.menuName, QStringLiteral("btnNoSh"), QStringLiteral("去审"));
     return withRetry([&] {
         fb::Transaction tx(m_connection);
         const BillOutcome r = unauditIn(tx, kind, code.trimmed(), m_operName);
@@ -400,6 +430,7 @@ BillOutcome BillService::unaudit(const BillKind& kind, const QString& code)
 
 BillOutcome BillService::remove(const BillKind& kind, const QString& code)
 {
+    core::requireRight(kind.menuName, QStringLiteral("btnDel"), QStringLiteral("删除单据"));
     const QString c = code.trimmed();
     return withRetry([&] {
         fb::Transaction tx(m_connection);

@@ -3,9 +3,12 @@
 #include <iterator>
 #include <optional>
 
+#include <QAbstractSpinBox>
 #include <QAction>
 #include <QApplication>
+#include <QCheckBox>
 #include <QClipboard>
+#include <QComboBox>
 #include <QDateEdit>
 #include <QDir>
 #include <QGridLayout>
@@ -21,8 +24,10 @@
 #include <QVBoxLayout>
 
 #include "common/AppPaths.h"
+#include "common/Decimal.h"
 #include "common/IniFile.h"
 #include "common/Messenger.h"
+#include "core/admin/RightsCheck.h"
 #include "core/bills/GoodsFilling.h"
 #include "data/Dm.h"
 #include "data/fb/DbError.h"
@@ -31,12 +36,15 @@
 #include "ui/bills/BillGridWidget.h"
 #include "ui/bills/BillListCaptions.h"
 #include "ui/bills/PickEdit.h"
+#include "ui/framework/DataGrid.h"
+#include "ui/framework/RowsModel.h"
 #include "ui/framework/StrGridColSetDialog.h"
 #include "ui/main/Rights.h"
 #include "ui/masterdata/EmployeePicker.h"
 #include "ui/masterdata/GoodsPicker.h"
 #include "ui/framework/DataGrid.h"
 #include "ui/framework/RowsModel.h"
+#include "ui/framework/ScreenFit.h"
 
 namespace hemu::ui {
 
@@ -195,6 +203,13 @@ void BaseBillForm::buildUi()
     root->addWidget(m_grid, 1);
     connect(m_grid, &BillGridWidget::enterPressed, this, &BaseBillForm::gridEnter);
     connect(m_grid, &BillGridWidget::typed, this, [this](int, int) { recalc(); });
+    // A left cell shows its number as the rest of the grid does (the formats may change while
+    // the window is open, so they are read each time).
+    m_grid->setCellFormatter([this](int column, const QString& text) {
+        return bills::NumberFormats::fromSettings(Dm::current().settings())
+            .cellText(bills::layoutColumns(m_kind.layout), column, text);
+    });
+    connect(m_grid, &BillGridWidget::cellLeft, this, [this](int, int) { recalc(); });
     connect(m_grid, &QTableWidget::cellClicked, this, [this](int, int) { recalc(); });
     connect(m_grid, &BillGridWidget::goodsButtonClicked, this, &BaseBillForm::pickGoods);
     connect(m_grid, &BillGridWidget::priceButtonClicked, this, [this] { queryPrice(); });
@@ -350,8 +365,36 @@ void BaseBillForm::applyModeRules()
         button(QStringLiteral("btnAdd"))->setEnabled(false);
         menuAction(QStringLiteral("mmDel"))->setEnabled(false);
         menuAction(QStringLiteral("mmAddRow"))->setEnabled(false);
+        setInputsReadOnly();
     }
     menuAction(QStringLiteral("mmClean"))->setEnabled(m_opt == NewMode);
+}
+
+void BaseBillForm::setInputsReadOnly()
+{
+    // A viewed bill cannot be saved, so nothing in it may look as if it could be changed:
+    // edits and date fields stay readable (and copyable) but take no typing, pickers and
+    // drop-downs do not open.
+    const auto outsideGrid = [this](const QWidget* w) { return !m_grid->isAncestorOf(w); };
+    for (QLineEdit* e : findChildren<QLineEdit*>())
+        if (outsideGrid(e))
+            e->setReadOnly(true);
+    for (QAbstractSpinBox* e : findChildren<QAbstractSpinBox*>()) {
+        if (!outsideGrid(e))
+            continue;
+        e->setReadOnly(true);
+        e->setButtonSymbols(QAbstractSpinBox::NoButtons);
+        if (auto* date = qobject_cast<QDateTimeEdit*>(e))
+            date->setCalendarPopup(false);
+    }
+    for (QComboBox* c : findChildren<QComboBox*>())
+        if (outsideGrid(c))
+            c->setEnabled(false);
+    for (QCheckBox* c : findChildren<QCheckBox*>())
+        if (outsideGrid(c))
+            c->setEnabled(false);
+    for (PickEdit* p : findChildren<PickEdit*>())
+        p->button()->setEnabled(false);
 }
 
 void BaseBillForm::fillSpToGrid(const QStringList& spCodes)
@@ -383,15 +426,24 @@ void BaseBillForm::save()
     QPushButton* btnSH = button(QStringLiteral("btnSH"));
     if (!btnSave->isEnabled())
         return;
-    if (!checkBill())
+    try {
+        if (!checkBill())
+            return;
+    } catch (const DecimalOverflow& e) {
+        ShowWarning(QString::fromUtf8(e.what()));
         return;
+    }
     std::optional<ProgressScope> progress;
     progress.emplace(QStringLiteral("正在存入数据，请稍后..."));
     bool ok = false;
-    if (m_opt == NewMode)
-        ok = saveNewBill();
-    else if (m_opt == EditMode)
-        ok = saveEditedBill();
+    try {
+        if (m_opt == NewMode)
+            ok = saveNewBill();
+        else if (m_opt == EditMode)
+            ok = saveEditedBill();
+    } catch (const DecimalOverflow& e) {
+        ShowWarning(QString::fromUtf8(e.what()));
+    }
     if (!ok) {
         progress.reset();
         ShowError(QStringLiteral("保存失败"));
@@ -400,7 +452,8 @@ void BaseBillForm::save()
     btnSave->setEnabled(false);
     m_grid->setLocked(true);
     if (m_opt == NewMode)
-        button(QStringLiteral("btnAdd"))->setEnabled(true);
+        button(QStringLiteral("btnAdd"))
+            ->setEnabled(core::rightAllows(m_kind.menuName, QStringLiteral("btnAdd")));
     m_ifSave = true;
     m_ifDel = 0; // the deleted lines went with the save
 
@@ -456,7 +509,8 @@ void BaseBillForm::audit()
     if (ok) {
         m_isSh = true;
         if (m_opt == NewMode)
-            button(QStringLiteral("btnAdd"))->setEnabled(true);
+            button(QStringLiteral("btnAdd"))
+                ->setEnabled(core::rightAllows(m_kind.menuName, QStringLiteral("btnAdd")));
         ShowTip(QStringLiteral("审核成功，本单据已生效！"));
     } else {
         ShowError(QStringLiteral("审核失败，请关闭窗口重试。"));
@@ -532,11 +586,16 @@ void BaseBillForm::gridColumnSettings()
 void BaseBillForm::recalc()
 {
     bills::BillGrid g = m_grid->data();
-    const bills::BillTotals t =
-        bills::recalculate(g, bills::NumberFormats::fromSettings(Dm::current().settings()),
-                           m_grid->currentRow(), m_grid->currentColumn(), reductionText());
-    m_grid->setData(g);
-    showTotals(t);
+    try {
+        const bills::BillTotals t =
+            bills::recalculate(g, bills::NumberFormats::fromSettings(Dm::current().settings()),
+                               m_grid->currentRow(), m_grid->currentColumn(), reductionText());
+        m_grid->setData(g);
+        showTotals(t);
+    } catch (const DecimalOverflow& e) {
+        // The grid keeps what was typed; saving refuses it again with the same words.
+        ShowWarning(QString::fromUtf8(e.what()));
+    }
 }
 
 void BaseBillForm::showTotals(const bills::BillTotals&) {}
@@ -685,6 +744,7 @@ void BaseBillForm::showEvent(QShowEvent* event)
 {
     QDialog::showEvent(event);
     getFormInfo();
+    m_grid->growColumnsToContent(); // remembered widths never cut what the bill holds
     m_grid->setCurrentCell(0, 1);
     m_grid->placeButtons();
     takeListCaptions();
@@ -732,12 +792,22 @@ void BaseBillForm::takeListCaptions()
 void BaseBillForm::done(int result)
 {
     // Every way out (关闭, the title bar, Escape) passes here once.
-    if (!m_closing && m_opt == EditMode && button(QStringLiteral("btnSave"))->isEnabled()) {
+    QPushButton* btnSave = button(QStringLiteral("btnSave"));
+    if (!m_closing && m_opt == EditMode && btnSave->isEnabled()) {
         m_closing = true;
-        if (m_ifDel == 1 || AskYesNo(QStringLiteral(
-                                "修改状态如更改了单据信息请点【保存】按钮保存信息，点【是】按钮执行保存。")))
+        // After a refused save on closing the user is asked again, so 否 always leaves.
+        const bool saveNow = (m_ifDel == 1 && !m_closeSaveRefused) ||
+                             AskYesNo(QStringLiteral(
+                                 "修改状态如更改了单据信息请点【保存】按钮保存信息，点【是】按钮执行保存。"));
+        if (saveNow)
             save();
         m_closing = false;
+        // A save that was refused (CheckBill) or failed leaves 保存 enabled: the window stays
+        // open with the user's lines instead of dropping them.
+        if (saveNow && btnSave->isEnabled()) {
+            m_closeSaveRefused = true;
+            return;
+        }
     }
     saveFormInfo();
     QDialog::done(result);
@@ -763,6 +833,7 @@ void BaseBillForm::getFormInfo()
         return;
     resize(ini.value(QStringLiteral("FormXY"), QStringLiteral("X"), QString::number(kDefaultWidth)).toInt(),
            ini.value(QStringLiteral("FormXY"), QStringLiteral("Y"), QString::number(kDefaultHeight)).toInt());
+    fitToScreen(this); // a size remembered on a larger screen
     for (const QString& key : ini.keys(QStringLiteral("FormGrid"))) {
         bool ok = false;
         const int c = key.toInt(&ok);

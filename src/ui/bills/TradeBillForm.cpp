@@ -10,6 +10,7 @@
 #include <QRegularExpressionValidator>
 #include <QToolButton>
 
+#include "common/Decimal.h"
 #include "common/Messenger.h"
 #include "common/TextUtil.h"
 #include "core/bills/BillCheck.h"
@@ -346,6 +347,7 @@ bool TradeBillForm::loadBill(const QString& billCode)
     }
     if (!doc)
         return false;
+    m_lastSaved = doc->header.lastDate;
     showHeader(doc->header);
     bills::BillGrid g(kind().layout);
     bills::fillGridFromLines(g, doc->lines, formats());
@@ -413,6 +415,7 @@ bills::BillDocument TradeBillForm::document() const
     h.billNote = noteEdit()->text();
     h.wlMoney = Decimal::fromString(m_edtWLMoney->text());
     h.yhMoney = Decimal::fromString(m_edtYhMoney->text());
+    h.lastDate = m_lastSaved;
     doc.lines = bills::linesFromGrid(grid()->data());
     completeDocument(doc);
     bills::completeTotals(kind(), doc);
@@ -421,6 +424,18 @@ bills::BillDocument TradeBillForm::document() const
 
 bool TradeBillForm::checkBill()
 {
+    // Text that is no number would otherwise be saved as 0.
+    const std::pair<QLineEdit*, QString> numbers[] = {{m_edtWLMoney, QStringLiteral("运输费用")},
+                                                      {m_edtYhMoney, QStringLiteral("优惠金额")}};
+    for (const auto& [edit, caption] : numbers) {
+        const QString text = edit->text().trimmed();
+        if (!text.isEmpty() && !Decimal::parse(text)) {
+            ShowWarning(QStringLiteral("%1“%2”不是有效的数值。").arg(caption, text));
+            edit->setFocus();
+            edit->selectAll();
+            return false;
+        }
+    }
     const bills::BillDocument doc = document();
     bills::BillHeader h = doc.header;
     h.code = codeEdit()->text();
@@ -462,8 +477,10 @@ bool TradeBillForm::saveNewBill()
 {
     try {
         bills::BillDocument doc = document();
-        bills::BillService(Dm::current()).saveNew(kind(), doc);
+        bills::BillService svc(Dm::current());
+        svc.saveNew(kind(), doc);
         codeEdit()->setText(doc.header.code);
+        rememberLastSaved(svc);
         return true;
     } catch (const fb::DbError& e) {
         ShowWarning(QStringLiteral("提示：") + e.message());
@@ -471,11 +488,20 @@ bool TradeBillForm::saveNewBill()
     }
 }
 
+void TradeBillForm::rememberLastSaved(bills::BillService& service)
+{
+    // The next save from this window compares against what this one stored.
+    if (const auto stored = service.load(kind(), codeEdit()->text().trimmed()))
+        m_lastSaved = stored->header.lastDate;
+}
+
 bool TradeBillForm::saveEditedBill()
 {
     try {
-        switch (bills::BillService(Dm::current()).saveEdited(kind(), document())) {
+        bills::BillService svc(Dm::current());
+        switch (svc.saveEdited(kind(), document())) {
         case bills::BillOutcome::Done:
+            rememberLastSaved(svc);
             return true;
         case bills::BillOutcome::AlreadyAudited:
             ShowWarning(QStringLiteral("提示：已审核的单据不能修改，请点击去审后再修改。"));

@@ -54,6 +54,8 @@ public:
     /// Source row shown at a view row.
     int sourceRow(int viewRow) const;
     void setCurrentSourceRow(int row);
+    /// Makes the first loaded row whose field holds value (trimmed) the current one; false when none.
+    bool setCurrentRowWhere(const QString& field, const QString& value);
     /// Raw value of a field in the current row.
     QVariant currentValue(const QString& field) const;
     /// True when rows were loaded and the current row exists.

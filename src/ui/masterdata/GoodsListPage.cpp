@@ -188,11 +188,14 @@ void GoodsListPage::editRecord()
     }
     const QString code = grid()->currentValue(QStringLiteral("SPCODE")).toString();
     const int keep = grid()->currentRow();
+    QString renamed;
     if (!runRecordDialog([this] { return std::make_unique<GoodsEditDialog>(this, grid()); },
-                         RecordAction::Edit, code))
+                         RecordAction::Edit, code, &renamed))
         return;
     refreshRecord();
-    grid()->setCurrentSourceRow(std::min(keep, grid()->model()->rowCount() - 1));
+    // The edited goods stays the current row, under its new code after a rename.
+    if (!grid()->setCurrentRowWhere(QStringLiteral("SPCODE"), renamed.isEmpty() ? code : renamed))
+        grid()->setCurrentSourceRow(std::min(keep, grid()->model()->rowCount() - 1));
 }
 
 void GoodsListPage::delRecord()

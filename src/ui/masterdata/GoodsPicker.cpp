@@ -12,6 +12,7 @@
 #include "common/Messenger.h"
 #include "common/TextUtil.h"
 #include "core/bills/BillLookups.h"
+#include "core/admin/RightsCheck.h"
 #include "data/Dm.h"
 #include "data/fb/DbError.h"
 #include "data/fb/ResultSet.h"
@@ -121,11 +122,7 @@ GoodsPicker::GoodsPicker(QWidget* parent) : QDialog(parent)
     m_grid->view()->installEventFilter(this);
 
     // 新增 only for operators who may open the goods list.
-    bool mayAdd = true;
-    if (MainWindow* main = MainWindow::instance())
-        if (QAction* item = main->findChild<QAction*>(QStringLiteral("mmSpInfo")))
-            mayAdd = item->isEnabled();
-    m_btnAdd->setEnabled(mayAdd);
+    m_btnAdd->setEnabled(core::rightAllows(QStringLiteral("mmSpInfo"), {}));
     installFormBehaviour(this);
 }
 

@@ -139,8 +139,12 @@ void MasterTreeListPage::editRecord()
         ShowWarning(m_kind.noRowToEdit);
         return;
     }
-    if (runRecordDialog([this] { return makeEditDialog(); }, RecordAction::Edit, currentCode()))
-        refreshKeepingRow();
+    QString renamed;
+    if (!runRecordDialog([this] { return makeEditDialog(); }, RecordAction::Edit, currentCode(), &renamed))
+        return;
+    refreshKeepingRow();
+    if (!renamed.isEmpty()) // the renamed record stays the current row
+        grid()->setCurrentRowWhere(m_shape.orderBy.section(QLatin1Char(' '), 0, 0), renamed);
 }
 
 void MasterTreeListPage::viewRecord()

@@ -11,6 +11,7 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
+#include "common/AppPaths.h"
 #include "common/Messenger.h"
 #include "common/Settings.h"
 #include "core/printing/BillPrintData.h"
@@ -365,8 +366,8 @@ void BillReportWindow::exportTemplate()
         m_manager.exportChosen(currentIndex(), {});
         return;
     }
-    const QString path =
-        FileDialogs::saveFileName(this, QStringLiteral("导出格式"), printing::templateFileFilter());
+    const QString path = FileDialogs::saveFileName(this, QStringLiteral("导出格式"),
+                                                   printing::templateFileFilter(), AppPaths::reportsDir());
     if (!path.isEmpty())
         m_manager.exportChosen(currentIndex(), path);
 }

@@ -68,7 +68,18 @@ void showReport(DataGrid* grid, const reports::ReportDescription& report,
     fb::Connection& connection = Dm::current().connection();
     grid->model()->clear();
     auto cursor = std::make_shared<reports::ReportCursor>(connection, shown);
-    grid->model()->load([cursor](int first, int) { return cursor->fetch(first); }, kReportPageSize);
+    grid->model()->load(
+        [cursor](int first, int) {
+            try {
+                return cursor->fetch(first);
+            } catch (const std::exception& e) {
+                // Reading on as the user scrolls: a lost connection ends the list instead of
+                // escaping from the view's event handler.
+                ShowError(QStringLiteral("读取数据失败：") + QString::fromUtf8(e.what()));
+                return fb::ResultSet{};
+            }
+        },
+        kReportPageSize);
     grid->model()->setSums(reports::reportSums(connection, report, base, variant));
 }
 

@@ -59,7 +59,8 @@ ReportPage::ReportPage(const reports::ReportDescription& report, QWidget* parent
         buildLeftPage();
     if (report.chart != reports::ChartKind::None) {
         m_chart = new ReportChartView(this);
-        body()->addWidget(m_chart, 1);
+        body()->addWidget(m_chart, 2);
+        body()->setStretchFactor(grid(), 3);
         moreMenu()->addAction(QStringLiteral("导出图表(PNG)"), this, &ReportPage::exportChart);
     }
     QHeaderView* header = grid()->view()->horizontalHeader();
