@@ -75,7 +75,7 @@ std::optional<FieldFault> BankService::check(const Bank& b, bool isNew) const
 
 void BankService::insert(const Bank& b, const QString& operMan)
 {
-    requireRight(QStringLiteral("mmZlBank"), {}, QStringLiteral("结算帐户管理"));
+    requireRight(QStringLiteral("mmZlBank"), QStringLiteral("btnAdd"), QStringLiteral("结算帐户管理：新建"));
     const QString now = nowText();
     fb::Transaction tx(m_dm.connection());
     fb::exec(
@@ -98,7 +98,7 @@ void BankService::insert(const Bank& b, const QString& operMan)
 
 void BankService::update(const Bank& b, const QString& operMan)
 {
-    requireRight(QStringLiteral("mmZlBank"), {}, QStringLiteral("结算帐户管理"));
+    requireRight(QStringLiteral("mmZlBank"), QStringLiteral("btnMod"), QStringLiteral("结算帐户管理：修改"));
     fb::Transaction tx(m_dm.connection());
     fb::exec(
         tx,
@@ -150,7 +150,7 @@ std::optional<QString> BankService::inUseMessage(const QString& code) const
 
 std::optional<QString> BankService::remove(const QString& code)
 {
-    requireRight(QStringLiteral("mmZlBank"), {}, QStringLiteral("结算帐户管理"));
+    requireRight(QStringLiteral("mmZlBank"), QStringLiteral("btnDel"), QStringLiteral("结算帐户管理：删除"));
     fb::Transaction tx(m_dm.connection());
     if (auto used = usedBy(tx, code))
         return used;
@@ -162,7 +162,7 @@ std::optional<QString> BankService::remove(const QString& code)
 
 RenameResult BankService::renameCode(const QString& oldCode, const QString& newCode)
 {
-    requireRight(QStringLiteral("mmZlBank"), {}, QStringLiteral("结算帐户管理"));
+    requireRight(QStringLiteral("mmZlBank"), QStringLiteral("btnMod"), QStringLiteral("结算帐户管理：修改"));
     static const KeyColumn uses[] = {
         {"YSYFMONEY", "BANKCODE"}, {"SZBILL", "BANKCODE"}, {"SKFKBILL", "BANKCODE"}};
     return renameKey(m_dm.connection(), {"ZLBANK", "BANKCODE"}, uses, oldCode, newCode);

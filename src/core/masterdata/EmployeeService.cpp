@@ -109,7 +109,7 @@ std::optional<FieldFault> EmployeeService::check(const Employee& e, bool isNew, 
 
 QString EmployeeService::insert(Employee e, bool autoCode, const QString& operMan)
 {
-    requireRight(QStringLiteral("mmEmp"), {}, QStringLiteral("员工资料管理"));
+    requireRight(QStringLiteral("mmEmp"), QStringLiteral("btnAdd"), QStringLiteral("员工资料管理：新建"));
     const QString now = nowText();
     return insertWithCode(
         m_dm.connection(), autoCode, e.code, kAutoCodeAttempts,
@@ -133,7 +133,7 @@ QString EmployeeService::insert(Employee e, bool autoCode, const QString& operMa
 
 void EmployeeService::update(const QString& oldCode, const Employee& e, const QString& operMan)
 {
-    requireRight(QStringLiteral("mmEmp"), {}, QStringLiteral("员工资料管理"));
+    requireRight(QStringLiteral("mmEmp"), QStringLiteral("btnMod"), QStringLiteral("员工资料管理：修改"));
     fb::Transaction tx(m_dm.connection());
     fb::Params params = employeeParams(e, operMan);
     params.push_back({QStringLiteral("EMPCODE"), e.code.trimmed()});
@@ -171,7 +171,7 @@ std::optional<Employee> EmployeeService::find(const QString& code) const
 
 void EmployeeService::remove(const QString& code)
 {
-    requireRight(QStringLiteral("mmEmp"), {}, QStringLiteral("员工资料管理"));
+    requireRight(QStringLiteral("mmEmp"), QStringLiteral("btnDel"), QStringLiteral("员工资料管理：删除"));
     fb::Transaction tx(m_dm.connection());
     fb::exec(tx, QStringLiteral("DELETE FROM ZLEMPLOYEE WHERE EMPCODE=:sCode"),
              {{QStringLiteral("sCode"), code}});
@@ -195,9 +195,9 @@ bool EmployeeService::setDefaultEmp(const QString& name)
 ImportOutcome EmployeeService::importSheet(const SheetData& sheet, const EmployeeImportMapping& m,
                                            int classId, bool state, const QString& operMan)
 {
-    if (!rightAllows(QStringLiteral("mmEmp"), {}))
+    if (!rightAllows(QStringLiteral("mmEmp"), QStringLiteral("btnAdd")))
         return ImportOutcome::refused(MessageKind::Warning,
-                                      RightWithheld(QStringLiteral("员工资料管理")).message());
+                                      RightWithheld(QStringLiteral("员工资料管理：新建")).message());
     const QString now = nowText();
     const QDate today = QDate::currentDate();
     auto cell = [&](int row, int column) { return column < 0 ? QString() : sheet.cell(row, column); };

@@ -136,7 +136,7 @@ QString GoodsService::nextAutoCode(const QString& previous) const
 
 QString GoodsService::insert(Goods g, bool autoCode, const QString& operMan)
 {
-    requireRight(QStringLiteral("mmSpInfo"), {}, QStringLiteral("商品资料管理"));
+    requireRight(QStringLiteral("mmSpInfo"), QStringLiteral("btnAdd"), QStringLiteral("商品资料管理：新建"));
     const Settings& s = m_dm.settings();
     const QString now = nowText();
     return insertWithCode(
@@ -161,7 +161,7 @@ QString GoodsService::insert(Goods g, bool autoCode, const QString& operMan)
 
 void GoodsService::update(Goods g, const QString& operMan)
 {
-    requireRight(QStringLiteral("mmSpInfo"), {}, QStringLiteral("商品资料管理"));
+    requireRight(QStringLiteral("mmSpInfo"), QStringLiteral("btnMod"), QStringLiteral("商品资料管理：修改"));
     const Settings& s = m_dm.settings();
     fb::Transaction tx(m_dm.connection());
     fb::exec(
@@ -214,7 +214,7 @@ std::optional<Goods> GoodsService::find(const QString& code) const
 
 GoodsService::RenameResult GoodsService::renameCode(const QString& oldCode, const QString& newCode)
 {
-    requireRight(QStringLiteral("mmSpInfo"), {}, QStringLiteral("商品资料管理"));
+    requireRight(QStringLiteral("mmSpInfo"), QStringLiteral("btnMod"), QStringLiteral("商品资料管理：修改"));
     switch (renameKey(m_dm.connection(), {"ZLSPINFO", "SPCODE"}, kRenames, oldCode, newCode)) {
     case core::RenameResult::Blank:
         return RenameResult::Blank;
@@ -238,7 +238,7 @@ bool GoodsService::isInUse(const QString& code) const
 
 GoodsService::DeleteResult GoodsService::remove(const QString& code)
 {
-    requireRight(QStringLiteral("mmSpInfo"), {}, QStringLiteral("商品资料管理"));
+    requireRight(QStringLiteral("mmSpInfo"), QStringLiteral("btnDel"), QStringLiteral("商品资料管理：删除"));
     fb::Transaction tx(m_dm.connection());
     if (inUse(tx, code))
         return DeleteResult::InUse;
@@ -249,7 +249,7 @@ GoodsService::DeleteResult GoodsService::remove(const QString& code)
 
 GoodsService::BatchDeleteResult GoodsService::removeMany(const QStringList& codes)
 {
-    requireRight(QStringLiteral("mmSpInfo"), {}, QStringLiteral("商品资料管理"));
+    requireRight(QStringLiteral("mmSpInfo"), QStringLiteral("btnDel"), QStringLiteral("商品资料管理：删除"));
     BatchDeleteResult result;
     for (const QString& code : codes) {
         try {
@@ -267,7 +267,7 @@ GoodsService::BatchDeleteResult GoodsService::removeMany(const QStringList& code
 
 void GoodsService::setForCodes(BatchField field, const QVariant& value, const QStringList& codes)
 {
-    requireRight(QStringLiteral("mmSpInfo"), {}, QStringLiteral("商品资料管理"));
+    requireRight(QStringLiteral("mmSpInfo"), QStringLiteral("btnMod"), QStringLiteral("商品资料管理：修改"));
     QString column;
     QVariant v = value;
     switch (field) {
@@ -305,9 +305,9 @@ void GoodsService::generateImCodes(const std::vector<std::pair<QString, QString>
 GoodsImportResult GoodsService::importSheet(const SheetData& sheet, const GoodsImportMapping& m, int classId,
                                             bool state, const QString& operMan)
 {
-    if (!rightAllows(QStringLiteral("mmSpInfo"), {}))
+    if (!rightAllows(QStringLiteral("mmSpInfo"), QStringLiteral("btnAdd")))
         return ImportOutcome::refused(MessageKind::Warning,
-                                      RightWithheld(QStringLiteral("商品资料管理")).message());
+                                      RightWithheld(QStringLiteral("商品资料管理：新建")).message());
     GoodsImportResult result;
     const Settings& s = m_dm.settings();
     const QString now = nowText();

@@ -126,7 +126,7 @@ std::optional<FieldFault> PartnerService::check(const Partner& p, bool isNew, bo
 
 QString PartnerService::insert(Partner p, bool autoCode, const QString& operMan)
 {
-    requireRight(QStringLiteral("mmCustom"), {}, QStringLiteral("客户资料管理"));
+    requireRight(QStringLiteral("mmCustom"), QStringLiteral("btnAdd"), QStringLiteral("客户资料管理：新建"));
     const QString now = nowText();
     return insertWithCode(
         m_dm.connection(), autoCode, p.code, kAutoCodeAttempts,
@@ -153,7 +153,7 @@ QString PartnerService::insert(Partner p, bool autoCode, const QString& operMan)
 
 void PartnerService::update(const Partner& p, const QString& operMan)
 {
-    requireRight(QStringLiteral("mmCustom"), {}, QStringLiteral("客户资料管理"));
+    requireRight(QStringLiteral("mmCustom"), QStringLiteral("btnMod"), QStringLiteral("客户资料管理：修改"));
     fb::Transaction tx(m_dm.connection());
     fb::Params params = partnerParams(p, operMan);
     params.push_back({QStringLiteral("CUSCODE"), p.code});
@@ -198,7 +198,7 @@ std::optional<Partner> PartnerService::find(const QString& code) const
 
 RenameResult PartnerService::renameCode(const QString& oldCode, const QString& newCode)
 {
-    requireRight(QStringLiteral("mmCustom"), {}, QStringLiteral("客户资料管理"));
+    requireRight(QStringLiteral("mmCustom"), QStringLiteral("btnMod"), QStringLiteral("客户资料管理：修改"));
     return renameKey(m_dm.connection(), {"ZLCUSTOM", "CUSCODE"}, kRenames, oldCode, newCode);
 }
 
@@ -212,7 +212,7 @@ bool PartnerService::isInUse(const QString& code) const
 
 PartnerService::DeleteResult PartnerService::remove(const QString& code)
 {
-    requireRight(QStringLiteral("mmCustom"), {}, QStringLiteral("客户资料管理"));
+    requireRight(QStringLiteral("mmCustom"), QStringLiteral("btnDel"), QStringLiteral("客户资料管理：删除"));
     fb::Transaction tx(m_dm.connection());
     if (inUse(tx, code))
         return DeleteResult::InUse;
@@ -232,9 +232,9 @@ void PartnerService::generateImCodes(const std::vector<std::pair<QString, QStrin
 ImportOutcome PartnerService::importSheet(const SheetData& sheet, const PartnerImportMapping& m, int classId,
                                           bool state, const QString& operMan)
 {
-    if (!rightAllows(QStringLiteral("mmCustom"), {}))
+    if (!rightAllows(QStringLiteral("mmCustom"), QStringLiteral("btnAdd")))
         return ImportOutcome::refused(MessageKind::Warning,
-                                      RightWithheld(QStringLiteral("客户资料管理")).message());
+                                      RightWithheld(QStringLiteral("客户资料管理：新建")).message());
     const QString now = nowText();
     auto cell = [&](int row, int column) { return column < 0 ? QString() : sheet.cell(row, column); };
     auto text = [&](int row, int column) { return orNull(cell(row, column)); };

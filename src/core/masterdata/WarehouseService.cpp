@@ -70,7 +70,7 @@ std::optional<FieldFault> WarehouseService::check(const Warehouse& w, bool isNew
 
 void WarehouseService::insert(const Warehouse& w, const QString& operMan)
 {
-    requireRight(QStringLiteral("mmCkInfo"), {}, QStringLiteral("仓库设置管理"));
+    requireRight(QStringLiteral("mmCkInfo"), QStringLiteral("btnAdd"), QStringLiteral("仓库设置管理：新建"));
     fb::Transaction tx(m_dm.connection());
     fb::Params params = warehouseParams(w, operMan);
     params.push_back({QStringLiteral("INPUTDATE"), nowText()});
@@ -85,7 +85,7 @@ void WarehouseService::insert(const Warehouse& w, const QString& operMan)
 
 void WarehouseService::update(const Warehouse& w, const QString& operMan)
 {
-    requireRight(QStringLiteral("mmCkInfo"), {}, QStringLiteral("仓库设置管理"));
+    requireRight(QStringLiteral("mmCkInfo"), QStringLiteral("btnMod"), QStringLiteral("仓库设置管理：修改"));
     fb::Transaction tx(m_dm.connection());
     fb::exec(tx,
              QStringLiteral("UPDATE ZLCKINFO SET ADDR=:ADDR, CKMAN=:CKMAN, CKPHONE=:CKPHONE, CKNOTE=:CKNOTE, "
@@ -121,7 +121,7 @@ bool WarehouseService::isInUse(const QString& name) const
 
 WarehouseService::DeleteResult WarehouseService::remove(const QString& name)
 {
-    requireRight(QStringLiteral("mmCkInfo"), {}, QStringLiteral("仓库设置管理"));
+    requireRight(QStringLiteral("mmCkInfo"), QStringLiteral("btnDel"), QStringLiteral("仓库设置管理：删除"));
     fb::Transaction tx(m_dm.connection());
     if (inUse(tx, name))
         return DeleteResult::InUse;
@@ -133,7 +133,7 @@ WarehouseService::DeleteResult WarehouseService::remove(const QString& name)
 
 RenameResult WarehouseService::renameName(const QString& oldName, const QString& newName)
 {
-    requireRight(QStringLiteral("mmCkInfo"), {}, QStringLiteral("仓库设置管理"));
+    requireRight(QStringLiteral("mmCkInfo"), QStringLiteral("btnMod"), QStringLiteral("仓库设置管理：修改"));
     return renameKey(m_dm.connection(), {"ZLCKINFO", "CKNAME"}, kRenames, oldName, newName);
 }
 

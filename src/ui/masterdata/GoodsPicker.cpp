@@ -122,7 +122,7 @@ GoodsPicker::GoodsPicker(QWidget* parent) : QDialog(parent)
     m_grid->view()->installEventFilter(this);
 
     // 新增 only for operators who may open the goods list.
-    m_btnAdd->setEnabled(core::rightAllows(QStringLiteral("mmSpInfo"), {}));
+    m_btnAdd->setEnabled(core::rightAllows(QStringLiteral("mmSpInfo"), QStringLiteral("btnAdd")));
     installFormBehaviour(this);
 }
 

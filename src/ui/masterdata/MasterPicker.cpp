@@ -74,7 +74,7 @@ MasterPicker::MasterPicker(MasterPickerKind kind, QWidget* parent) : QDialog(par
     m_grid->view()->installEventFilter(this);
     // 新增 only for operators who may open the list of these records: the picker is no way
     // around a withheld right.
-    m_btnAdd->setEnabled(core::rightAllows(m_kind.menuName, {}));
+    m_btnAdd->setEnabled(core::rightAllows(m_kind.menuName, QStringLiteral("btnAdd")));
     installFormBehaviour(this);
 }
 

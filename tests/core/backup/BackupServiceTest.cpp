@@ -282,8 +282,8 @@ TEST_F(BackupTest, RestoreMissingCancelledAndBusy)
     EXPECT_FALSE(service.restoreFrom(QString())); // dialog cancelled
     EXPECT_TRUE(msg.messages().empty());
     EXPECT_TRUE(set.dm().isConnected());
-    // The entry of the declined restore went with the replaced account set.
-    EXPECT_EQ(logRows(set.connection(), u("执行账套恢复操作")), 1);
+    // Neither call replaced anything, so both log entries stay in the account set.
+    EXPECT_EQ(logRows(set.connection(), u("执行账套恢复操作")), 2);
 
     // Another program holds the account set: nothing is replaced.
     ASSERT_TRUE(service.backupTo(outPath("busy.fbz")));

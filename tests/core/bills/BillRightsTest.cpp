@@ -44,6 +44,16 @@ TEST(BillRights, TheCatalogueGovernsTheButtonsOfEveryTradeBillList)
                                QStringLiteral("btnExcel")}))
             << list;
     }
+    for (const int list : {201, 202, 203, 204, 205}) { // the master-data lists
+        QStringList controls;
+        for (const RightEntry& r : rightsCatalogue())
+            if (r.upKey == list)
+                controls << r.moduleEnName;
+        EXPECT_EQ(controls,
+                  (QStringList{QStringLiteral("btnAdd"), QStringLiteral("btnMod"), QStringLiteral("btnDel"),
+                               QStringLiteral("btnPrint"), QStringLiteral("btnExcel")}))
+            << list;
+    }
 }
 
 TEST(BillRights, AClerkWithoutTheRightIsRefusedByTheServiceItself)
@@ -94,6 +104,17 @@ TEST(BillRights, MasterDataIsWrittenOnlyWithItsListsRight)
         EXPECT_THROW(core::PartnerService(f.dm()).insert(p, false, QStringLiteral("clerk")),
                      core::RightWithheld);
         EXPECT_THROW(core::PartnerService(f.dm()).remove(QStringLiteral("C1")), core::RightWithheld);
+    }
+    {
+        // The list's own buttons count too: may change partners, not add or delete them.
+        ClerkRights clerk({row(202, 2, "mmCustom", true, 1), row(20201, 202, "btnAdd", false),
+                           row(20202, 202, "btnMod", true), row(20203, 202, "btnDel", false)});
+        core::PartnerService svc(f.dm());
+        EXPECT_THROW(svc.insert(p, false, QStringLiteral("clerk")), core::RightWithheld);
+        EXPECT_THROW(svc.remove(QStringLiteral("C1")), core::RightWithheld);
+        const auto c1 = svc.find(QStringLiteral("C1"));
+        ASSERT_TRUE(c1.has_value());
+        EXPECT_NO_THROW(svc.update(*c1, QStringLiteral("clerk")));
     }
     EXPECT_EQ(core::PartnerService(f.dm()).insert(p, false, QStringLiteral("admin")),
               QStringLiteral("K90001"));
