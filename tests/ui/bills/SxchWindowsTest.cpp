@@ -31,6 +31,7 @@
 #include "ui/bills/StockCombo.h"
 #include "ui/bills/SxchBillForm.h"
 #include "ui/bills/BillList.h"
+#include "ui/bills/BillWindows.h"
 #include "ui/framework/DataGrid.h"
 #include "ui/framework/RowsModel.h"
 #include "ui/masterdata/GoodsPicker.h"
@@ -389,6 +390,37 @@ TEST(SxchList, OpensFromTheMainMenu)
     ASSERT_NE(list, nullptr);
     EXPECT_GT(list->master()->model()->rowCount(), 0);
     shoot(&w, QStringLiteral("sxch-list-in-main-window"));
+    core::OperatorRights::current().reset();
+}
+
+// Every kind with windows opens from its menu item as the one bill list, whose options come
+// from the kind's flags: settled filters where the list's audit keeps ISOVER, the delivery
+// state and filters for orders, nothing extra otherwise.
+TEST(BillList, EveryKindOpensFromItsMenuItemWithTheOptionsOfItsFlags)
+{
+    DemoSet demo;
+    setup::fillDemoBills(demo.set.dm());
+    MainWindow w;
+    w.resize(1280, 800);
+    int opened = 0;
+    for (const bills::BillKind& k : bills::billKinds()) {
+        if (!hasBillWindows(k))
+            continue;
+        ++opened;
+        w.performMenu(k.menuName);
+        auto* list = qobject_cast<BillList*>(w.pages()->currentPage());
+        ASSERT_NE(list, nullptr) << k.menuName.toStdString();
+        EXPECT_EQ(list->objectName(), k.windowName);
+        EXPECT_EQ(&list->kind(), &k);
+        EXPECT_EQ(list->findChild<QRadioButton*>(QStringLiteral("btnOvered")) != nullptr, k.listAuditSetsOver)
+            << k.menuName.toStdString();
+        EXPECT_EQ(list->findChild<QRadioButton*>(QStringLiteral("btnOver")) != nullptr, k.isOrder())
+            << k.menuName.toStdString();
+        EXPECT_EQ(list->master()->columnOf(QStringLiteral("DHSTATE")) >= 0, k.isOrder())
+            << k.menuName.toStdString();
+        EXPECT_GT(list->master()->model()->rowCount(), 0) << k.menuName.toStdString();
+    }
+    EXPECT_EQ(opened, 6);
     core::OperatorRights::current().reset();
 }
 
