@@ -148,4 +148,22 @@ TEST(WarehouseBills, RecountStaysInStepAndReverseUnauditRestoresEveryQuantity)
     EXPECT_TRUE(checkStock(f.dm().connection()).empty());
 }
 
+// A transfer from a warehouse into itself would average the cost with no stock moving: the
+// engine refuses its audit and leaves the bill a draft, whatever window saved it.
+TEST(WarehouseBills, TransferIntoTheSameWarehouseIsRefused)
+{
+    BillFixture f;
+    f.exec(QStringLiteral(
+        "INSERT INTO STOCKINFO (CKNAME, SPCODE, SPQTY, SPPRICE) VALUES ('总仓', 'G1', 10, 2)"));
+    BillService service(f.dm());
+    const BillKind& db = billKind(KindId::Transfer);
+    BillDocument doc = BillFixture::bill(KindId::Transfer, {{"G1", "5", "4"}});
+    doc.header.inCkName = QStringLiteral(" 总仓");
+    const QString code = service.saveNew(db, doc);
+    EXPECT_EQ(service.audit(db, code, false), BillOutcome::SameWarehouses);
+    EXPECT_FALSE(service.load(db, code)->header.isSh);
+    EXPECT_EQ(f.stock(QStringLiteral("G1"))->first, Decimal::fromInt(10));
+    EXPECT_EQ(f.stock(QStringLiteral("G1"))->second, Decimal::fromInt(2));
+}
+
 } // namespace
