@@ -201,8 +201,8 @@ int main(int argc, char* argv[])
                   .arg(clean ? QStringLiteral("yes") : QStringLiteral("NO")));
     }
 
-    // Memory while showing about a million rows: profit lines of every year, shown, scrolled
-    // through block by block to the end, and exported.
+    // Memory while showing about a million rows: profit lines of every year, shown (first
+    // block and sums) and exported, which reads every row.
     {
         Dm::setCurrent(&dm);
         const ReportDescription& d = *findReport(QStringLiteral("TfrmSpLR"));
