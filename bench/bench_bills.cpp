@@ -31,7 +31,7 @@
 #include "data/fb/ResultSet.h"
 #include "data/fb/Transaction.h"
 #include "support/IsqlBaseline.h"
-#include "ui/bills/SxchList.h"
+#include "ui/bills/BillList.h"
 #include "ui/framework/DataGrid.h"
 #include "ui/framework/RowsModel.h"
 
@@ -243,7 +243,7 @@ int main(int argc, char** argv)
         KindFigures f;
         f.kind = &bills::billKind(id);
         bills::BillDocument other = doc;
-        if (!f.kind->customerParty) {
+        if (!f.kind->customerParty()) {
             other.header.cusCode = supplier.value(0, 0).toString();
             other.header.cusName = supplier.value(0, 1).toString();
         }
@@ -280,7 +280,7 @@ int main(int argc, char** argv)
     const double listQueryMs = ms(t) / runs;
     t.restart();
     for (int i = 0; i < runs; ++i) {
-        ui::SxchList list;
+        ui::BillList list(bills::billKind(bills::KindId::SalesDelivery));
         listRows = list.master()->model()->rowCount();
     }
     const double listWindowMs = ms(t) / runs;

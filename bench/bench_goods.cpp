@@ -17,6 +17,7 @@
 #include <QTemporaryDir>
 
 #include "common/AppPaths.h"
+#include "common/PasswordHash.h"
 #include "core/framework/ListQuery.h"
 #include "core/masterdata/GoodsQueries.h"
 #include "core/setup/AccountSets.h"
@@ -24,11 +25,11 @@
 #include "data/Dm.h"
 #include "data/fb/Query.h"
 #include "data/fb/Transaction.h"
+#include "support/IsqlBaseline.h"
 #include "ui/framework/DataGrid.h"
 #include "ui/framework/RowsModel.h"
 #include "ui/masterdata/GoodsListPage.h"
 #include "ui/masterdata/GoodsPicker.h"
-#include "support/IsqlBaseline.h"
 
 using namespace hemu;
 using hemu::bench::isqlSeconds;
@@ -80,7 +81,7 @@ int main(int argc, char** argv)
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
-    qputenv("HEMU_FAST_HASH", "1");
+    hemu::useMinimumHashCostForTests();
     QApplication app(argc, argv);
     int goods = 100000;
     int runs = 20;

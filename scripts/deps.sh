@@ -4,13 +4,14 @@
 set -euo pipefail
 
 packages=(
-  build-essential cmake ninja-build ccache pkg-config clang-format
+  build-essential cmake ninja-build ccache pkg-config clang-format clang libclang-rt-14-dev
   qt6-base-dev qt6-base-dev-tools qt6-tools-dev qt6-translations-l10n qt6-charts-dev libqt6opengl6-dev libgl-dev
   firebird3.0-server-core firebird3.0-server firebird3.0-utils firebird-dev
   libsodium-dev libicu-dev zlib1g-dev libzint-dev libxlsxwriter-dev libfreexl-dev libzip-dev
   libgtest-dev libgmock-dev googletest
   fonts-noto-cjk fonts-wqy-microhei
   xvfb xauth poppler-utils
+  dpkg-dev lintian
 )
 
 missing=()

@@ -11,14 +11,17 @@
 #include <QScreen>
 #include <QToolTip>
 
+#include "common/AppPaths.h"
 #include "common/Messenger.h"
 #include "data/Dm.h"
 #include "ui/app/FirstStart.h"
 #include "ui/app/InstanceLock.h"
 #include "ui/app/QtTranslations.h"
 #include "ui/app/StartupSequence.h"
+#include "ui/app/TerminationSignals.h"
 #include "ui/main/MainWindow.h"
 #include "ui/main/WindowRegistry.h"
+#include "ui/framework/ScreenFit.h"
 #include "ui/widgets/DialogMessenger.h"
 
 namespace {
@@ -43,6 +46,8 @@ void setUpApplication(QApplication& app)
     // locale only names months and days in Chinese where Qt shows them.
     QLocale::setDefault(QLocale(QLocale::Chinese, QLocale::China));
     hemu::ui::installQtTranslations(app);
+    // No window or dialog, whatever size it was designed or remembered at, exceeds the screen.
+    hemu::ui::installScreenFit();
 }
 
 void checkScreen()
@@ -77,15 +82,26 @@ int main(int argc, char** argv)
     hemu::ui::MainWindow::setBeforeRestart([] { hemu::ui::InstanceLock::release(); });
 
     // An installed program's first start in the user's own folder.
+    hemu::AppPaths::usePerUserEngineLock();
     if (!hemu::ui::prepareFirstStart())
         return 1;
 
+    // SIGTERM and SIGINT end the program as 退出系统 does, from the event loop.
+    bool terminating = false;
+    hemu::ui::watchTerminationSignals([&terminating] {
+        terminating = true;
+        hemu::ui::endProgramOnSignal();
+    });
+
     // 2.-4. Account set, connection, operator.
     hemu::Dm dm;
-    if (!hemu::ui::StartupSequence::run(dm)) {
+    if (!hemu::ui::StartupSequence::run(dm) || terminating) {
+        dm.disconnect();
         hemu::ui::InstanceLock::release();
         return 0;
     }
+    // The embedded engine took the signals when it started; they are the program's again.
+    hemu::ui::takeTerminationSignals();
 
     // 5. The main window until it closes.
     app.setQuitOnLastWindowClosed(true);

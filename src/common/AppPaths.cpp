@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QStandardPaths>
 
@@ -49,6 +50,19 @@ QString AppPaths::sharedDataDir()
         return {};
     const QString shared = QDir::cleanPath(bin.absoluteFilePath(QStringLiteral("../share/hemu")));
     return QFileInfo(shared).isDir() ? withSlash(shared) : QString();
+}
+
+void AppPaths::usePerUserEngineLock()
+{
+    if (!qEnvironmentVariableIsEmpty("FIREBIRD_LOCK") || sharedDataDir().isEmpty())
+        return;
+    QString base = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
+    if (base.isEmpty())
+        base = QDir::tempPath() + QStringLiteral("/hemu-") + qEnvironmentVariable("USER");
+    const QString lock = base + QStringLiteral("/hemu-firebird");
+    QDir().mkpath(lock);
+    QFile::setPermissions(lock, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    qputenv("FIREBIRD_LOCK", QFile::encodeName(lock));
 }
 
 QString AppPaths::perUserDir()

@@ -21,6 +21,10 @@ public:
     /// the user's XDG data folder (~/.local/share/hemu/), since the installed folder is not
     /// writable.
     static QString perUserDir();
+    /// An installed program keeps the embedded engine's lock folder per user (FIREBIRD_LOCK,
+    /// unless set): the shared default under /tmp belongs to whoever used the engine first,
+    /// and every other user's program would fail to open its own account sets.
+    static void usePerUserEngineLock();
 
     static QString sysSetIni() { return programDir() + QStringLiteral("SysSet.ini"); }
     static QString dataDir() { return programDir() + QStringLiteral("data/"); }

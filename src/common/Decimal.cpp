@@ -2,11 +2,22 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 
 namespace hemu {
+
+DecimalOverflow::DecimalOverflow() : std::overflow_error("数值超出范围（最大 922337203685477.5807）") {}
+
 namespace {
 
 using i128 = __int128;
+
+std::int64_t checked(i128 raw)
+{
+    if (raw > i128(INT64_MAX) || raw < i128(INT64_MIN))
+        throw DecimalOverflow();
+    return static_cast<std::int64_t>(raw);
+}
 
 /// Divides rounding half away from zero.
 i128 divRound(i128 num, i128 den)
@@ -78,29 +89,36 @@ std::optional<Decimal> Decimal::parse(QString text)
     i128 raw = whole * kScale + frac;
     if (roundDigit >= 5)
         ++raw;
+    if (raw > i128(INT64_MAX))
+        return std::nullopt;
     return fromRaw(static_cast<std::int64_t>(negative ? -raw : raw));
 }
 
 Decimal Decimal::fromDouble(double v)
 {
-    return fromRaw(static_cast<std::int64_t>(std::llround(v * kScale)));
+    const double scaled = std::round(v * kScale);
+    // 2^63 is the first double past the range; anything below it converts exactly.
+    if (!std::isfinite(scaled) || scaled >= 9223372036854775808.0 || scaled < -9223372036854775808.0)
+        throw DecimalOverflow();
+    return fromRaw(static_cast<std::int64_t>(scaled));
 }
 
 Decimal operator*(Decimal a, Decimal b)
 {
-    return Decimal::fromRaw(static_cast<std::int64_t>(divRound(i128(a.m_raw) * b.m_raw, Decimal::kScale)));
+    // |a·b| < 2^126, so the 128-bit product itself cannot overflow.
+    return Decimal::fromRaw(checked(divRound(i128(a.m_raw) * b.m_raw, Decimal::kScale)));
 }
 
 Decimal operator/(Decimal a, Decimal b)
 {
-    return Decimal::fromRaw(static_cast<std::int64_t>(divRound(i128(a.m_raw) * Decimal::kScale, b.m_raw)));
+    return Decimal::fromRaw(checked(divRound(i128(a.m_raw) * Decimal::kScale, b.m_raw)));
 }
 
 Decimal Decimal::rounded(int places) const
 {
     places = std::clamp(places, 0, 4);
     const std::int64_t unit = kPow10[4 - places];
-    return fromRaw(static_cast<std::int64_t>(divRound(m_raw, unit) * unit));
+    return fromRaw(checked(divRound(m_raw, unit) * unit));
 }
 
 QString Decimal::toString() const

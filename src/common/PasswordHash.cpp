@@ -1,6 +1,7 @@
 #include "common/PasswordHash.h"
 
 #include <array>
+#include <atomic>
 #include <mutex>
 #include <stdexcept>
 
@@ -18,12 +19,19 @@ void initSodium()
         throw std::runtime_error("libsodium could not be initialised");
 }
 
+std::atomic<bool> g_minimumCost{false};
+
 bool fastMode()
 {
-    return qEnvironmentVariable("HEMU_FAST_HASH") == QLatin1String("1");
+    return g_minimumCost.load();
 }
 
 } // namespace
+
+void useMinimumHashCostForTests()
+{
+    g_minimumCost = true;
+}
 
 QString hashSecret(const QString& secret)
 {

@@ -63,6 +63,7 @@ void Dm::setCurrent(Dm* dm)
 void Dm::connect(const AccountSetChoice& choice)
 {
     m_choice = choice;
+    m_columnWidths.clear();
     m_settings.DBType = Settings::readDbType(AppPaths::sysSetIni());
     switch (m_settings.DBType) {
     case 326:
@@ -91,10 +92,14 @@ void Dm::openFile(const QString& fdbPath)
 void Dm::disconnect()
 {
     m_connection.close();
+    m_columnWidths.clear();
 }
 
 void Dm::connectLocal()
 {
+    // A name from the catalogue becomes a path only as a plain file name.
+    if (!AppPaths::isSafeFileName(m_choice.dbName.trimmed()))
+        throw fb::DbError(str("账套文件不存在，不能启动应用程序！"));
     const QString path = AppPaths::accountSetFile(m_choice.dbName.trimmed());
     if (!QFile::exists(path))
         throw fb::DbError(str("账套文件不存在，不能启动应用程序！"));
@@ -118,6 +123,8 @@ void Dm::connectNet()
     params.host = s.ServerIP.trimmed() + QLatin1Char('/') + s.ServerPort.trimmed();
     params.user = s.LoginName.trimmed();
     params.password = s.PWD.trimmed();
+    if (!AppPaths::isSafeFileName(m_choice.dbName.trimmed()))
+        throw fb::DbError(str("连接到远程服务器失败。") + str("账套名称无效。"));
     params.database = m_choice.serverDir.trimmed() + m_choice.dbName.trimmed() + QStringLiteral(".FDB");
     try {
         m_connection.open(params);
@@ -135,6 +142,8 @@ void Dm::connectCloud()
     params.host = key.host.trimmed() + QStringLiteral("/9291");
     params.user = QStringLiteral("SYSDBA");
     params.password = key.password.trimmed();
+    if (!AppPaths::isSafeFileName(m_choice.dbName.trimmed()))
+        throw fb::DbError(str("连接到远程服务器失败。") + str("账套名称无效。"));
     params.database = m_choice.serverDir.trimmed() + m_choice.dbName.trimmed() + QStringLiteral(".FDB");
     try {
         m_connection.open(params);
@@ -174,6 +183,18 @@ void Dm::initVar()
 
     progress.setText(str("正在载入自定义字段信息..."));
     reloadFieldInfo();
+}
+
+int Dm::columnWidth(const QString& table, const QString& column)
+{
+    if (!m_columnWidths.isLoaded() && isConnected()) {
+        try {
+            m_columnWidths.load(m_connection);
+        } catch (const fb::DbError&) {
+            return 0; // the engine's own check still stands behind this one
+        }
+    }
+    return m_columnWidths.width(table, column);
 }
 
 void Dm::reloadFieldInfo()

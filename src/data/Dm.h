@@ -8,6 +8,7 @@
 
 #include "common/Decimal.h"
 #include "common/Settings.h"
+#include "data/ColumnWidths.h"
 #include "data/fb/Connection.h"
 #include "data/fb/ResultSet.h"
 
@@ -95,6 +96,11 @@ public:
     /// Reloads the caption cache after SYSFIELDINFO changed.
     void reloadFieldInfo();
 
+    /// Width in characters of a text column of the open account set (read once from its system
+    /// tables), 0 when unknown. Edit fields take their maximum length from it and saves check
+    /// against it.
+    int columnWidth(const QString& table, const QString& column);
+
     /// Goods outside their stock limits (the warning query); true when there are rows.
     bool ifShowStockWarning();
     const fb::ResultSet& stockWarningRows() const { return m_stockWarning; }
@@ -113,6 +119,7 @@ private:
     AccountSetChoice m_choice;
     fb::ResultSet m_fieldInfo;
     fb::ResultSet m_stockWarning;
+    ColumnWidths m_columnWidths;
 };
 
 /// NOGET of the sales lists: YSMONEY − GETEDMONEY (null GETEDMONEY counts 0); empty when YSMONEY is null.

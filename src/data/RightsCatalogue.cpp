@@ -147,6 +147,23 @@ const std::initializer_list<Control> kControls = {
     {10205, 102, u"btnSelectAll", u"全选"}, {10206, 102, u"btnClearAll", u"全清"},
 };
 
+// The governed buttons of the list windows, each in the range of its menu item (key × 100 +
+// position). The bill lists (BaseDataManager): 采购 301-303, 销售 401-403, 仓库 501-507 and
+// 财务 601-607; the master-data lists (BaseListPage): 商品, 客户, 员工, 仓库, 结算帐户 201-205.
+// The core bill and master-data services ask the same rows before they write.
+const std::initializer_list<int> kBillLists = {301, 302, 303, 401, 402, 403, 501, 502, 503, 504,
+                                               505, 506, 507, 601, 602, 603, 604, 605, 606, 607};
+const std::initializer_list<std::pair<const char16_t*, const char16_t*>> kBillListControls = {
+    {u"btnAdd", u"新建"},  {u"btnMod", u"修改"},   {u"btnDel", u"删除"},  {u"btnSh", u"审核"},
+    {u"btnNoSh", u"去审"}, {u"btnPrint", u"打印"}, {u"btnExcel", u"导出"}};
+const std::initializer_list<int> kMasterLists = {201, 202, 203, 204, 205};
+const std::initializer_list<std::pair<const char16_t*, const char16_t*>> kMasterListControls = {
+    {u"btnAdd", u"新建"},
+    {u"btnMod", u"修改"},
+    {u"btnDel", u"删除"},
+    {u"btnPrint", u"打印"},
+    {u"btnExcel", u"导出"}};
+
 QString text(const char16_t* s)
 {
     return QString::fromUtf16(s);
@@ -163,6 +180,15 @@ std::vector<RightEntry> build()
     }
     for (const Control& c : kControls)
         rows.push_back({c.mainKey, c.upKey, text(c.enName), text(c.chName), 0});
+    const auto addControls = [&rows](std::initializer_list<int> lists, const auto& controls) {
+        for (int list : lists) {
+            int n = 0;
+            for (const auto& [en, ch] : controls)
+                rows.push_back({list * 100 + ++n, list, text(en), text(ch), 0});
+        }
+    };
+    addControls(kBillLists, kBillListControls);
+    addControls(kMasterLists, kMasterListControls);
     return rows;
 }
 

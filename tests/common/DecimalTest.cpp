@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstdint>
+
 #include "QtPrinters.h"
 
 using hemu::Decimal;
@@ -70,4 +73,39 @@ TEST(Decimal, MultiplyAndDivide)
     EXPECT_EQ(d("5") / d("0"), d("0"));
     EXPECT_EQ(d("1") + d("-1.5"), d("-0.5"));
     EXPECT_LT(d("-1"), d("0.0001"));
+}
+
+TEST(Decimal, TextThatIsNoNumberOrPastTheRangeIsRefused)
+{
+    for (const char* text : {"1..5", "-", "+", ".", "1.2.3", "12a", "--1", "1e5", "922337203685477.5808",
+                             "9223372036854775807", "-922337203685477.5809"})
+        EXPECT_FALSE(Decimal::parse(QLatin1String(text)).has_value()) << text;
+    EXPECT_EQ(Decimal::parse(QStringLiteral("922337203685477.5807"))->raw(), INT64_MAX);
+    EXPECT_EQ(Decimal::parse(QStringLiteral("-922337203685477.5807"))->raw(), -INT64_MAX);
+}
+
+TEST(Decimal, ArithmeticPastTheRangeThrowsInsteadOfWrapping)
+{
+    const Decimal max = Decimal::fromRaw(INT64_MAX);
+    const Decimal min = Decimal::fromRaw(INT64_MIN);
+    const Decimal big = d("1000000000000");
+    const Decimal tiny = d("0.0001");
+    EXPECT_THROW(max + tiny, hemu::DecimalOverflow);
+    EXPECT_THROW(min - tiny, hemu::DecimalOverflow);
+    EXPECT_THROW(-min, hemu::DecimalOverflow);
+    EXPECT_THROW(min.abs(), hemu::DecimalOverflow);
+    EXPECT_THROW(big * big, hemu::DecimalOverflow);
+    EXPECT_THROW(big / tiny, hemu::DecimalOverflow);
+    EXPECT_THROW(max.rounded(0), hemu::DecimalOverflow);
+    EXPECT_THROW(Decimal::fromInt(INT64_MAX / 1000), hemu::DecimalOverflow);
+    EXPECT_THROW(Decimal::fromDouble(1e300), hemu::DecimalOverflow);
+    EXPECT_THROW(Decimal::fromDouble(std::nan("")), hemu::DecimalOverflow);
+    Decimal sum = max;
+    EXPECT_THROW(sum += tiny, hemu::DecimalOverflow);
+    EXPECT_EQ(sum, max); // a refused step leaves the value as it was
+
+    // Right up to the edge the results are exact.
+    EXPECT_EQ(max - tiny + tiny, max);
+    EXPECT_EQ((big * d("922.3372")).toPlainString(), QStringLiteral("922337200000000"));
+    EXPECT_EQ(Decimal::fromDouble(-12.03125).toPlainString(), QStringLiteral("-12.0313")); // exact in binary
 }

@@ -6,7 +6,7 @@ using namespace hemu;
 
 TEST(PasswordHash, VerifiesOnlyTheSameSecret)
 {
-    qputenv("HEMU_FAST_HASH", "1");
+    hemu::useMinimumHashCostForTests();
     for (const QString& secret : {QString(), QStringLiteral("admin"), QStringLiteral("密码 123")}) {
         const QString stored = hashSecret(secret);
         EXPECT_TRUE(isSecretHash(stored));

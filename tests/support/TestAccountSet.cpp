@@ -9,6 +9,7 @@
 #include <QStandardPaths>
 
 #include "common/AppPaths.h"
+#include "common/PasswordHash.h"
 #include "common/Settings.h"
 #include "core/setup/ProgramFolder.h"
 #include "data/RightsCatalogue.h"
@@ -48,7 +49,7 @@ QString templateKey()
 QString TestAccountSet::templatePath()
 {
     static const QString path = [] {
-        qputenv("HEMU_FAST_HASH", "1");
+        hemu::useMinimumHashCostForTests();
         const QString target =
             cacheDir() + QStringLiteral("/template-") + templateKey() + QStringLiteral(".fdb");
         QLockFile lock(target + QStringLiteral(".lock"));
@@ -68,7 +69,7 @@ QString TestAccountSet::templatePath()
 
 TestAccountSet::TestAccountSet()
 {
-    qputenv("HEMU_FAST_HASH", "1");
+    hemu::useMinimumHashCostForTests();
     if (!m_dir.isValid())
         throw std::runtime_error("cannot make a temporary program folder");
     AppPaths::setProgramDir(m_dir.path());

@@ -112,17 +112,19 @@ TEST(MsgDialog, ButtonsPerKindKeepToTheBottomRight)
     {
         MsgDialog::Kind kind;
         bool twoButtons;
+        const char* okText;
     };
-    for (const Case c : {Case{MsgDialog::Kind::Tip, false}, Case{MsgDialog::Kind::Warning, false},
-                         Case{MsgDialog::Kind::Error, false}, Case{MsgDialog::Kind::Question, true},
-                         Case{MsgDialog::Kind::Notice, true}}) {
+    for (const Case c :
+         {Case{MsgDialog::Kind::Tip, false, "关闭"}, Case{MsgDialog::Kind::Warning, false, "关闭"},
+          Case{MsgDialog::Kind::Error, false, "关闭"}, Case{MsgDialog::Kind::Question, true, "是"},
+          Case{MsgDialog::Kind::Notice, false, "确定"}}) {
         MsgDialog d(c.kind, messageOfWidth(500), QStringLiteral("标题"));
         d.show();
         QPushButton* ok = button(d, "btnOK");
         QPushButton* cancel = button(d, "btnCancel");
         EXPECT_EQ(ok->size(), QSize(85, 31));
         EXPECT_EQ(cancel->isVisible(), c.twoButtons);
-        EXPECT_EQ(ok->text(), c.twoButtons ? QStringLiteral("是") : QStringLiteral("关闭"));
+        EXPECT_EQ(ok->text(), QString::fromUtf8(c.okText));
         QPushButton* rightmost = c.twoButtons ? cancel : ok;
         EXPECT_EQ(d.width() - rightmost->geometry().right() - 1, 20);
         EXPECT_EQ(d.height() - rightmost->geometry().bottom() - 1, 16);

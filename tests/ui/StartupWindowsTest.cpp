@@ -362,7 +362,8 @@ TEST_F(StartupWindows, OwnPasswordWindowFocusesTheFault)
     window.save();
     EXPECT_EQ(messages.last().text, QStringLiteral("已成功修改当前用户密码，请您记住新密码。"));
     EXPECT_FALSE(window.isVisible());
-    EXPECT_TRUE(hemu::core::OperatorSession::unlockMatches(QStringLiteral("A1")));
+    EXPECT_TRUE(hemu::core::OperatorSession::unlockMatches(QStringLiteral("a1")));
+    EXPECT_FALSE(hemu::core::OperatorSession::unlockMatches(QStringLiteral("A1"))); // as typed
 }
 
 TEST_F(StartupWindows, OwnQuestionWindow)

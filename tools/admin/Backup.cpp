@@ -103,8 +103,12 @@ int cmdRestore(const QStringList& args)
         complain(QStringLiteral("源文件不存在。"));
         return 1;
     case bk::RestoreResult::Unreadable:
-    case bk::RestoreResult::NotAnAccountSet:
         complain(withReason(QStringLiteral("恢复失败。"), out.detail));
+        return 1;
+    case bk::RestoreResult::NotAnAccountSet:
+        complain(withReason(QStringLiteral("所选文件不是本软件的备份文件。"), out.detail));
+        return 1;
+    case bk::RestoreResult::Cancelled: // the command line asks nothing
         return 1;
     case bk::RestoreResult::Failed:
         complain(

@@ -150,6 +150,7 @@ int main(int argc, char* argv[])
     }
     if (args.isEmpty())
         return usage();
+    AppPaths::usePerUserEngineLock();
     const std::map<QString, std::function<int(const QStringList&)>> commands = {
         {QStringLiteral("init"), cmdInit},
         {QStringLiteral("list"), cmdList},

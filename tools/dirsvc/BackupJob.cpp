@@ -1,10 +1,30 @@
 #include "BackupJob.h"
 
+#include <memory>
+
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QThread>
 
 #include "common/Fbz.h"
+
+namespace {
+
+int g_running = 0;
+
+struct CompressResult
+{
+    bool ok = false;
+    QString error;
+};
+
+} // namespace
+
+int BackupJob::running()
+{
+    return g_running;
+}
 
 BackupJob::BackupJob(const Server& server, const QString& source, const QString& workDir,
                      const QString& target, QObject* parent)
@@ -13,6 +33,7 @@ BackupJob::BackupJob(const Server& server, const QString& source, const QString&
     const QString base = QFileInfo(source).completeBaseName();
     m_fbk = QDir(workDir).filePath(base + QStringLiteral(".fbk"));
     m_fdb = QDir(workDir).filePath(base + QStringLiteral(".FDB"));
+    ++g_running;
 }
 
 BackupJob::~BackupJob()
@@ -23,11 +44,25 @@ BackupJob::~BackupJob()
         m_process->waitForFinished(5000);
     }
     if (m_thread) {
+        // A client that leaves mid-compression must not hold the service up: the thread ends
+        // on its own, then its files go and its slot frees.
         m_thread->disconnect(this);
-        m_thread->wait();
-        delete m_thread;
+        QThread* thread = m_thread;
+        const QString fdb = m_fdb;
+        const QString workDir = m_workDir;
+        const QString target = m_target;
+        connect(thread, &QThread::finished, thread, [thread, fdb, workDir, target] {
+            QFile::remove(fdb);
+            if (target.startsWith(workDir))
+                QFile::remove(target);
+            QDir().rmdir(workDir);
+            --g_running;
+            thread->deleteLater();
+        });
+        return;
     }
     removeWork();
+    --g_running;
 }
 
 void BackupJob::start()
@@ -73,14 +108,18 @@ void BackupJob::runGbak(const QStringList& args, std::function<void()> next)
 void BackupJob::compress()
 {
     QFile::remove(m_fbk); // no longer needed; frees space before the .fbz is written
-    m_thread =
-        QThread::create([this] { m_compressOk = hemu::compressFile(m_fdb, m_target, &m_compressError); });
-    connect(m_thread, &QThread::finished, this, [this] {
+    auto result = std::make_shared<CompressResult>();
+    m_thread = QThread::create([result, fdb = m_fdb, target = m_target] {
+        result->ok = hemu::compressFile(fdb, target, &result->error);
+    });
+    connect(m_thread, &QThread::finished, this, [this, result] {
+        m_thread->deleteLater();
+        m_thread = nullptr;
         removeWork();
-        if (m_compressOk)
+        if (result->ok)
             emit finished(true, QString());
         else
-            fail(m_compressError);
+            fail(result->error);
     });
     m_thread->start();
 }

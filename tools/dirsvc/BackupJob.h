@@ -12,7 +12,9 @@ class QThread;
 /// Makes a consistent ".fbz" of one account set on the server, without ever copying the
 /// live file: the Firebird server's own backup service writes a gbak backup, its restore
 /// service turns that into a fresh database file, and that closed file is compressed.
-/// Runs asynchronously; destroying the job stops it and removes its work files.
+/// Runs asynchronously; destroying the job stops it and removes its work files. A job being
+/// compressed when destroyed is left to finish on its own thread (the service never waits
+/// for it) and then removes its files.
 class BackupJob final : public QObject
 {
     Q_OBJECT
@@ -36,6 +38,9 @@ public:
     void start();
     const QString& target() const { return m_target; }
 
+    /// Jobs whose work has not ended yet, detached compressions included.
+    static int running();
+
 signals:
     /// ok false carries the reason (gbak's own last message, or the file error).
     void finished(bool ok, const QString& error);
@@ -54,6 +59,4 @@ private:
     QString m_fdb;
     std::unique_ptr<QProcess> m_process;
     QThread* m_thread = nullptr;
-    bool m_compressOk = false;
-    QString m_compressError;
 };

@@ -69,6 +69,13 @@ bool DirConfig::load(const QString& path, QString* error)
     idleSeconds = value("IdleSeconds", QStringLiteral("300")).toInt();
     if (idleSeconds <= 0)
         idleSeconds = 300;
+    const auto positive = [&](const char* key, int fallback) {
+        const int v = value(key, QString::number(fallback)).toInt();
+        return v > 0 ? v : fallback;
+    };
+    authSeconds = positive("AuthSeconds", authSeconds);
+    maxPerAddress = positive("MaxPerAddress", maxPerAddress);
+    maxBackups = positive("MaxBackups", maxBackups);
 
     const QString passwordFile = value("PasswordFile");
     if (!passwordFile.isEmpty()) {

@@ -18,6 +18,10 @@
 ///   Gbak         = gbak
 ///   LogFile      = /var/log/hemu-dirsvc.log    empty = standard error
 ///   IdleSeconds  = 300                  a client silent this long is disconnected
+///   AuthSeconds  = 20                   a client not authenticated this long after connecting
+///                                       is disconnected
+///   MaxPerAddress = 8                   connections at once from one address
+///   MaxBackups   = 2                    backups ("bak", "DBK") made at once for all clients
 struct DirConfig
 {
     QList<QHostAddress> listen;
@@ -30,6 +34,9 @@ struct DirConfig
     QString gbak = QStringLiteral("gbak");
     QString logFile;
     int idleSeconds = 300;
+    int authSeconds = 20;
+    int maxPerAddress = 8;
+    int maxBackups = 2;
 
     /// Reads and checks the file; on failure returns false and sets *error.
     bool load(const QString& path, QString* error);

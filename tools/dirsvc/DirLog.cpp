@@ -17,8 +17,11 @@ DirLog::DirLog(const QString& path)
         return;
 }
 
-void DirLog::write(const QString& peer, const QString& text)
+void DirLog::write(const QString& peer, const QString& raw)
 {
+    // One entry is one line, whatever a caller hands over.
+    QString text = raw;
+    text.replace(QLatin1Char('\r'), QStringLiteral("\\r")).replace(QLatin1Char('\n'), QStringLiteral("\\n"));
     const QString line = QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd hh:mm:ss")) +
                          QLatin1Char(' ') + (peer.isEmpty() ? QStringLiteral("-") : peer) + QLatin1Char(' ') +
                          text + QLatin1Char('\n');

@@ -39,8 +39,20 @@ void DirServer::accept(QTcpServer* server)
             socket->deleteLater();
             continue;
         }
+        const QString address = socket->peerAddress().toString();
+        if (m_perAddress.value(address) >= m_config.maxPerAddress) {
+            m_log.write(address, QStringLiteral("refused: too many connections from this address"));
+            socket->abort();
+            socket->deleteLater();
+            continue;
+        }
         ++m_sessions;
+        ++m_perAddress[address];
         auto* session = new DirSession(socket, m_config, m_log, this);
-        connect(session, &DirSession::closed, this, [this] { --m_sessions; });
+        connect(session, &DirSession::closed, this, [this, address] {
+            --m_sessions;
+            if (--m_perAddress[address] <= 0)
+                m_perAddress.remove(address);
+        });
     }
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QHash>
 #include <QList>
 #include <QObject>
 
@@ -8,7 +9,8 @@
 
 class QTcpServer;
 
-/// Listens on the configured addresses only and hands each client to a DirSession.
+/// Listens on the configured addresses only and hands each client to a DirSession, at most
+/// kMaxSessions at once and MaxPerAddress from any one address.
 class DirServer final : public QObject
 {
     Q_OBJECT
@@ -29,4 +31,5 @@ private:
     DirLog m_log;
     QList<QTcpServer*> m_servers;
     int m_sessions = 0;
+    QHash<QString, int> m_perAddress;
 };

@@ -8,6 +8,7 @@
 #include <QTcpSocket>
 #include <QUuid>
 
+#include "DirCommand.h"
 #include "DirConfig.h"
 #include "DirLog.h"
 #include "common/AppPaths.h"
@@ -19,18 +20,10 @@ namespace {
 
 constexpr int kMaxBadLines = 20;
 constexpr int kRefusalDelayMs = 1000;
-
-/// A line as it may appear in the log: printable, short, the proof itself left out.
-QString forLog(const QByteArray& line)
-{
-    if (line.startsWith(proto::kProof))
-        return QStringLiteral("PROOF ***");
-    QString text = QString::fromUtf8(line.left(120));
-    for (QChar& c : text)
-        if (!c.isPrint())
-            c = QLatin1Char('?');
-    return line.size() > 120 ? text + QStringLiteral("…") : text;
-}
+// Unread input (a few lines) and queued output (a few blocks) a client may leave behind.
+constexpr qsizetype kMaxBuffered = 4 * proto::kMaxLine;
+constexpr qint64 kMaxQueued = 4 * proto::kBlockSize;
+constexpr int kCloseGraceMs = 5000;
 
 } // namespace
 
@@ -38,16 +31,29 @@ DirSession::DirSession(QTcpSocket* socket, const DirConfig& config, DirLog& logg
     : QObject(parent), m_socket(socket), m_config(config), m_log(logger)
 {
     m_socket->setParent(this);
+    // Qt reads no more than this ahead of the session; the rest waits in the kernel.
+    m_socket->setReadBufferSize(kMaxBuffered);
     m_peer = m_socket->peerAddress().toString() + QLatin1Char(':') + QString::number(m_socket->peerPort());
     connect(m_socket, &QTcpSocket::readyRead, this, &DirSession::readLines);
     connect(m_socket, &QTcpSocket::disconnected, this, [this] {
-        log(m_state == State::Streaming || m_state == State::Busy
-                ? QStringLiteral("disconnected mid-transfer")
-                : QStringLiteral("disconnected"));
-        m_state = State::Closing;
-        emit closed();
-        deleteLater();
+        finish(m_state == State::Streaming || m_state == State::Busy
+                   ? QStringLiteral("disconnected mid-transfer")
+                   : QStringLiteral("disconnected"));
     });
+    // The next offset of a download is read once the last block has left.
+    connect(m_socket, &QTcpSocket::bytesWritten, this, [this] {
+        if (m_state == State::Streaming && m_socket->bytesToWrite() == 0 && m_buffer.contains('\n'))
+            readLines();
+    });
+    m_authDeadline.setSingleShot(true);
+    m_authDeadline.setInterval(m_config.authSeconds * 1000);
+    connect(&m_authDeadline, &QTimer::timeout, this, [this] {
+        if (m_authenticated || m_state == State::Closing)
+            return;
+        log(QStringLiteral("not authenticated in time, closing"));
+        closeSoon();
+    });
+    m_authDeadline.start();
     m_idle.setSingleShot(true);
     m_idle.setInterval(m_config.idleSeconds * 1000);
     connect(&m_idle, &QTimer::timeout, this, [this] {
@@ -100,12 +106,53 @@ void DirSession::closeSoon()
 {
     m_state = State::Closing;
     m_socket->disconnectFromHost();
+    // Closing waits for the queued output; a client that does not read it is cut off.
+    if (m_socket->state() != QAbstractSocket::UnconnectedState)
+        QTimer::singleShot(kCloseGraceMs, this,
+                           [this] { drop(QStringLiteral("did not take its last answers, dropped")); });
+}
+
+void DirSession::drop(const QString& why)
+{
+    m_state = State::Closing;
+    m_buffer.clear();
+    finish(why); // before abort(), whose disconnected() would log a plain "disconnected"
+    m_socket->abort();
+}
+
+void DirSession::finish(const QString& why)
+{
+    if (m_finished)
+        return;
+    m_finished = true;
+    log(why);
+    m_state = State::Closing;
+    m_idle.stop();
+    m_authDeadline.stop();
+    emit closed();
+    deleteLater();
 }
 
 void DirSession::readLines()
 {
+    if (m_state == State::Closing)
+        return;
     m_buffer += m_socket->readAll();
+    handleLines();
+    // Lines sent while a backup is made or a block is on its way wait here, a few at most.
+    if (m_state != State::Closing && m_buffer.size() > kMaxBuffered)
+        drop(QStringLiteral("too much unread input, dropped"));
+}
+
+void DirSession::handleLines()
+{
     while (m_state == State::Lines || m_state == State::Streaming) {
+        if (m_socket->bytesToWrite() > kMaxQueued) {
+            drop(QStringLiteral("client does not read, dropped"));
+            return;
+        }
+        if (m_state == State::Streaming && m_socket->bytesToWrite() > 0)
+            return; // one block in flight: bytesWritten brings us back
         const qsizetype end = m_buffer.indexOf('\n');
         if (end < 0) {
             if (m_buffer.size() > proto::kMaxLine) {
@@ -134,37 +181,39 @@ void DirSession::handle(const QByteArray& line)
         sendBlock(line);
         return;
     }
-    if (line == "dir") {
+    const DirCommand command = parseDirCommand(line);
+    using K = DirCommand::Kind;
+    switch (command.kind) {
+    case K::Dir:
         log(QStringLiteral("dir"));
         reply(m_config.dataDir);
         return;
-    }
-    if (line == proto::kEnd) // a client that ends without having downloaded anything
+    case K::End: // a client that ends without having downloaded anything
         return;
-    if (line == proto::kAuth) {
+    case K::Auth:
         m_nonce = proto::newNonce();
         m_authenticated = false;
         reply(QLatin1String(proto::kNonce) + QString::fromLatin1(m_nonce));
         return;
-    }
-    if (line.startsWith(proto::kProof)) {
-        onProof(line.mid(qsizetype(qstrlen(proto::kProof))).trimmed());
+    case K::Proof:
+        onProof(command.argument);
         return;
-    }
-    const bool bak = line.startsWith("bak");
-    const bool dbk = line.startsWith("DBK");
-    if (bak || dbk) {
-        const QString name = QString::fromUtf8(line.mid(3)).trimmed();
-        log(forLog(line));
+    case K::Backup:
+    case K::Download: {
+        const QString name = QString::fromUtf8(command.argument).trimmed();
+        log(lineForLog(line));
         if (!m_authenticated) {
             log(QStringLiteral("refused: not authenticated"));
             refuse(QStringLiteral("拒绝：请先通过数据库密码验证。"));
             return;
         }
-        startBackup(name, dbk);
+        startBackup(name, command.kind == K::Download);
         return;
     }
-    malformed(QStringLiteral("未知命令：") + forLog(line));
+    case K::Unknown:
+        break;
+    }
+    malformed(QStringLiteral("未知命令：") + lineForLog(line));
 }
 
 void DirSession::onProof(const QByteArray& proof)
@@ -173,6 +222,7 @@ void DirSession::onProof(const QByteArray& proof)
     m_nonce.clear(); // one proof per nonce
     if (ok) {
         m_authenticated = true;
+        m_authDeadline.stop();
         log(QStringLiteral("authenticated"));
         reply(QLatin1String(proto::kOk));
         return;
@@ -191,8 +241,13 @@ void DirSession::startBackup(const QString& name, bool download)
     const QString file = name + QStringLiteral(".FDB");
     const QString source = hemu::AppPaths::findIgnoringCase(m_config.dataDir, file);
     if (!hemu::AppPaths::isSafeFileName(name) || !QFileInfo(source).isFile()) {
-        log(QStringLiteral("refused: no account set '%1'").arg(name.left(120)));
+        log(QStringLiteral("refused: no account set '%1'").arg(escapedForLog(name)));
         refuse(QStringLiteral("服务器上没有账套：") + name.left(120));
+        return;
+    }
+    if (BackupJob::running() >= m_config.maxBackups) {
+        log(QStringLiteral("refused: %1 backups running").arg(BackupJob::running()));
+        refuse(QStringLiteral("服务器正忙：同时进行的备份已达上限，请稍后再试。"));
         return;
     }
     m_accountSet = QFileInfo(source).completeBaseName();
@@ -206,7 +261,7 @@ void DirSession::startBackup(const QString& name, bool download)
                           m_workDir, target, this);
     connect(m_job, &BackupJob::finished, this,
             [this, download](bool ok, const QString& error) { backupDone(ok, error, download); });
-    log(QStringLiteral("backup of %1 started").arg(m_accountSet));
+    log(QStringLiteral("backup of %1 started").arg(escapedForLog(m_accountSet)));
     m_job->start();
 }
 
@@ -216,13 +271,14 @@ void DirSession::backupDone(bool ok, const QString& error, bool download)
     m_job->deleteLater();
     m_job = nullptr;
     if (!ok) {
-        log(QStringLiteral("backup of %1 failed: %2").arg(m_accountSet, error));
+        log(QStringLiteral("backup of %1 failed: %2").arg(escapedForLog(m_accountSet), escapedForLog(error)));
         QDir(m_workDir).removeRecursively();
         m_workDir.clear();
         m_state = State::Lines;
         refuse(QStringLiteral("服务器备份失败：") + error);
     } else if (!download) {
-        log(QStringLiteral("backup of %1 written to %2").arg(m_accountSet, target));
+        log(QStringLiteral("backup of %1 written to %2")
+                .arg(escapedForLog(m_accountSet), escapedForLog(target)));
         QDir().rmdir(m_workDir);
         m_workDir.clear();
         m_state = State::Lines;
@@ -231,14 +287,16 @@ void DirSession::backupDone(bool ok, const QString& error, bool download)
     } else {
         m_transfer.setFileName(target);
         if (!m_transfer.open(QIODevice::ReadOnly) || m_transfer.size() <= 0) {
-            log(QStringLiteral("cannot read %1: %2").arg(target, m_transfer.errorString()));
+            log(QStringLiteral("cannot read %1: %2").arg(escapedForLog(target), m_transfer.errorString()));
             m_state = State::Lines;
             refuse(QStringLiteral("服务器备份失败：") + m_transfer.errorString());
             return;
         }
         m_sent = 0;
         m_state = State::Streaming;
-        log(QStringLiteral("offering %1 bytes of %2").arg(m_transfer.size()).arg(m_accountSet));
+        log(QStringLiteral("offering %1 bytes of %2")
+                .arg(m_transfer.size())
+                .arg(escapedForLog(m_accountSet)));
         reply(QString::number(m_transfer.size()));
     }
     readLines(); // lines that arrived while the backup was being made
@@ -250,7 +308,7 @@ void DirSession::sendBlock(const QByteArray& offsetText)
     const qint64 offset = offsetText.trimmed().toLongLong(&ok);
     const qint64 size = m_transfer.size();
     if (!ok || offset < 0 || offset >= size || !m_transfer.seek(offset)) {
-        malformed(QStringLiteral("无效的位置：") + forLog(offsetText));
+        malformed(QStringLiteral("无效的位置：") + lineForLog(offsetText));
         return;
     }
     const QByteArray block = m_transfer.read(std::min(proto::kBlockSize, size - offset));

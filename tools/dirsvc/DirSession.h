@@ -16,6 +16,9 @@ struct DirConfig;
 /// AUTH/PROOF exchange and runs "bak" and "DBK" (see docs/network.md). A malformed line is
 /// answered with "ERR …" and the session goes on (a client that keeps sending them is cut
 /// off); a client that vanishes at any point only ends its own session and work files.
+/// Bounded: a client must authenticate within AuthSeconds of connecting,
+/// unread input and queued output are capped (a client that does not read is dropped), and a
+/// download has one block in flight: the next offset is read only once the last block left.
 class DirSession final : public QObject
 {
     Q_OBJECT
@@ -38,6 +41,7 @@ private:
     };
 
     void readLines();
+    void handleLines();
     void handle(const QByteArray& line);
     void reply(const QString& line);
     void refuse(const QString& text); // "ERR " + text
@@ -48,6 +52,8 @@ private:
     void sendBlock(const QByteArray& offsetText);
     void endTransfer();
     void closeSoon();
+    void drop(const QString& why);
+    void finish(const QString& why);
     void log(const QString& text);
 
     QTcpSocket* m_socket;
@@ -60,6 +66,8 @@ private:
     bool m_authenticated = false;
     int m_badLines = 0;
     QTimer m_idle;
+    QTimer m_authDeadline;
+    bool m_finished = false;
     QPointer<BackupJob> m_job;
     QString m_accountSet;
     QString m_workDir;

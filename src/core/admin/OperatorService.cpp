@@ -111,6 +111,33 @@ std::vector<OperatorRow> list(fb::Connection& connection)
     return rows;
 }
 
+std::optional<OperatorRow> find(fb::Connection& connection, const QString& code)
+{
+    const fb::ResultSet rs = fb::select(
+        connection,
+        QStringLiteral("SELECT USERCODE, USERNAME, USESTATE, USERNOTE FROM ZLUSERINFO WHERE USERCODE=:sCode"),
+        {{QStringLiteral("sCode"), code}});
+    if (rs.isEmpty())
+        return std::nullopt;
+    OperatorRow row;
+    row.code = rs.value(0, 0).toString().trimmed();
+    row.name = rs.value(0, 1).toString().trimmed();
+    row.useState = rs.value(0, 2).isValid() ? rs.value(0, 2).toInt() : 0;
+    row.note = rs.value(0, 3).toString().trimmed();
+    return row;
+}
+
+std::vector<std::pair<QString, QString>> employeesInUse(fb::Connection& connection)
+{
+    const fb::ResultSet rs = fb::select(
+        connection,
+        QStringLiteral("SELECT EMPCODE, EMPNAME FROM ZLEMPLOYEE WHERE EMPSTATE=TRUE ORDER BY EMPCODE ASC"));
+    std::vector<std::pair<QString, QString>> out;
+    for (int i = 0; i < rs.size(); ++i)
+        out.emplace_back(rs.value(i, 0).toString().trimmed(), rs.value(i, 1).toString().trimmed());
+    return out;
+}
+
 std::optional<OperatorFault> check(fb::Connection& connection, const OperatorForm& form, bool adding)
 {
     const QString code = form.code.trimmed();

@@ -90,6 +90,12 @@ bool isPasswordChar(QChar c);
 /// All operators in the database's order. Throws fb::DbError.
 std::vector<OperatorRow> list(fb::Connection& connection);
 
+/// One operator by code; nothing when there is none. Throws fb::DbError.
+std::optional<OperatorRow> find(fb::Connection& connection, const QString& code);
+
+/// Employees in use an operator can be named after: (EMPCODE, EMPNAME) by code. Throws fb::DbError.
+std::vector<std::pair<QString, QString>> employeesInUse(fb::Connection& connection);
+
 /// The first fault of the dialog's input, in the order the dialog checks them; nothing when
 /// the input may be saved. Reads ZLUSERINFO for the existence check when adding.
 std::optional<OperatorFault> check(fb::Connection& connection, const OperatorForm& form, bool adding);

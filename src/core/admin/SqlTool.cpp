@@ -2,9 +2,28 @@
 
 #include <QStringList>
 
+#include "core/admin/OperatorService.h"
+#include "core/admin/Refusal.h"
 #include "data/fb/Transaction.h"
 
 namespace hemu::core::sqltool {
+
+namespace {
+
+// Any statement at all runs here, the rights tables included: the tool belongs to the
+// built-in administrator alone.
+void requireAdministrator(const QString& operatorCode)
+{
+    if (!operators::isAdminCode(operatorCode))
+        throw Refusal(adminOnlyText());
+}
+
+} // namespace
+
+QString adminOnlyText()
+{
+    return QStringLiteral("SQL脚本维护工具只能由系统管理员admin使用。");
+}
 
 QString updateStatement(const QString& text)
 {
@@ -20,8 +39,9 @@ QString updateStatement(const QString& text)
     return lines.join(QLatin1Char('\n')).trimmed();
 }
 
-fb::ResultSet query(fb::Connection& connection, const QString& text)
+fb::ResultSet query(fb::Connection& connection, const QString& operatorCode, const QString& text)
 {
+    requireAdministrator(operatorCode);
     fb::Transaction tx(connection);
     fb::Query q(tx, text.trimmed());
     fb::ResultSet rs = fb::fetchAll(q);
@@ -29,8 +49,9 @@ fb::ResultSet query(fb::Connection& connection, const QString& text)
     return rs;
 }
 
-qint64 update(fb::Connection& connection, const QString& text)
+qint64 update(fb::Connection& connection, const QString& operatorCode, const QString& text)
 {
+    requireAdministrator(operatorCode);
     fb::Transaction tx(connection);
     fb::Query q(tx, updateStatement(text));
     const qint64 n = q.execute();

@@ -2,9 +2,12 @@
 
 #include <algorithm>
 
+#include <QDateTime>
+#include <QDir>
 #include <QFile>
 
 #include "common/AppPaths.h"
+#include "common/Fbz.h"
 #include "common/IniFile.h"
 #include "common/Messenger.h"
 #include "common/PasswordHash.h"
@@ -301,13 +304,26 @@ QString AccountSetService::storedPassword(qint64 id)
         .toString();
 }
 
+QString AccountSetService::deletedCopyPath(const QString& name)
+{
+    return AppPaths::backupDir() + name.trimmed() + QStringLiteral("_删除前_") +
+           QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-hhmmss")) + QStringLiteral(".fbz");
+}
+
 Reply AccountSetService::remove(const AccountSetRow& row, const QString& typedPassword)
 {
     try {
         if (!matchesStoredSecret(storedPassword(row.id), typedPassword.trimmed()))
             return Reply::warning(QStringLiteral("您提供的账套密码不正确，不能删除。"));
         const QString file = accountSetFile(row.name);
-        if (file.isEmpty() || !QFile::remove(file))
+        if (file.isEmpty())
+            return Reply::error(QStringLiteral("删除账套失败。"));
+        // A deleted account set is kept as a compressed copy under Backup/ first, so a wrong
+        // choice in the list can be undone by a restore.
+        QString error;
+        if (!QDir().mkpath(AppPaths::backupDir()) || !compressFile(file, deletedCopyPath(row.name), &error))
+            return Reply::error(QStringLiteral("删除账套失败：不能先保存账套的压缩副本。") + error);
+        if (!QFile::remove(file))
             return Reply::error(QStringLiteral("删除账套失败。"));
         fb::Transaction tx(*m_connection);
         fb::exec(tx, QStringLiteral("DELETE FROM MUTILDBTABLE WHERE ID=:iID"),

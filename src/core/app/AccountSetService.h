@@ -91,7 +91,8 @@ public:
 
     /// The checks before asking about a deletion (no rows, no name, file missing).
     static Reply checkDelete(bool haveRows, const QString& name);
-    /// Deletes the account-set file and its catalogue row when the typed password matches.
+    /// Deletes the account-set file and its catalogue row when the typed password matches,
+    /// after keeping a compressed copy of the file under Backup/ (no copy, no deletion).
     /// None on success (the window shows nothing), else the message.
     Reply remove(const AccountSetRow& row, const QString& typedPassword);
 
@@ -114,6 +115,7 @@ private:
     void connectNet();
     void connectCloud();
     QString storedPassword(qint64 id);
+    static QString deletedCopyPath(const QString& name);
 
     int m_dbType;
     std::unique_ptr<fb::Connection> m_connection;

@@ -45,14 +45,36 @@ bool LoginService::checkLogin(const QString& name, const QString& password)
         QStringLiteral("SELECT UserCode, UserPassWord FROM ZlUserInfo WHERE UserName=:sName AND UseState=1"),
         {{QStringLiteral("sName"), n}});
     for (int r = 0; r < rs.size(); ++r) {
-        if (matchesStoredSecret(rs.value(r, 1).toString(), p)) {
+        const QString stored = rs.value(r, 1).toString();
+        if (matchesStoredSecret(stored, p)) {
             m_dm.userName = n;
             m_dm.userCode = rs.value(r, 0).toString().trimmed();
+            rehashClearText(rs.value(r, 0).toString(), stored, p);
             OperatorSession::rememberPassword(p);
             return true;
         }
     }
     return false;
+}
+
+void LoginService::rehashClearText(const QString& userCode, const QString& stored, const QString& typed)
+{
+    // Clear text left by an older program is replaced by its hash the first time it proves
+    // right, so it is compared as text only once. Never stops a login.
+    if (stored.trimmed().isEmpty() || isSecretHash(stored.trimmed()))
+        return;
+    try {
+        fb::Transaction tx(m_dm.connection());
+        fb::exec(tx,
+                 QStringLiteral("UPDATE ZlUserInfo SET UserPassWord=:sHash WHERE UserCode=:sCode AND "
+                                "UserPassWord=:sOld"),
+                 {{QStringLiteral("sHash"), hashSecret(typed)},
+                  {QStringLiteral("sCode"), userCode},
+                  {QStringLiteral("sOld"), stored}});
+        tx.commit();
+    } catch (const std::exception&) {
+        // the next login tries again
+    }
 }
 
 void LoginService::rememberLastLogin(const QString& name)

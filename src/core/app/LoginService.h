@@ -68,6 +68,8 @@ public:
     static QStringList standardQuestions();
 
 private:
+    /// Replaces a clear-text password that just proved right by its hash.
+    void rehashClearText(const QString& userCode, const QString& stored, const QString& typed);
     /// USERCODE of the operator whose name and question match and whose answer verifies; empty otherwise.
     QString matchRecovery(const QString& name, const QString& question, const QString& answer);
 

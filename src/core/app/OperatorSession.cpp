@@ -6,7 +6,7 @@ namespace hemu::core {
 
 namespace {
 
-QString& lowerCaseHash()
+QString& passwordHash()
 {
     static QString hash;
     return hash;
@@ -16,17 +16,17 @@ QString& lowerCaseHash()
 
 void OperatorSession::rememberPassword(const QString& password)
 {
-    lowerCaseHash() = hashSecret(password.toLower());
+    passwordHash() = hashSecret(password);
 }
 
 bool OperatorSession::unlockMatches(const QString& typed)
 {
-    return !lowerCaseHash().isEmpty() && verifySecret(lowerCaseHash(), typed.toLower());
+    return !passwordHash().isEmpty() && verifySecret(passwordHash(), typed);
 }
 
 void OperatorSession::clear()
 {
-    lowerCaseHash().clear();
+    passwordHash().clear();
 }
 
 } // namespace hemu::core

@@ -27,10 +27,29 @@ bool isFbz(const QString& path)
     return path.endsWith(QLatin1String(".fbz"), Qt::CaseInsensitive);
 }
 
+/// A backup starts with the 4-byte length and a zlib header (deflate, header check a multiple
+/// of 31); a file that does not was never a backup of this program, as opposed to a damaged one.
+bool looksLikeFbz(const QString& path)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        return true; // unreadable: reported by the unpacking
+    const QByteArray head = f.read(6);
+    if (head.size() < 6)
+        return false;
+    const auto cmf = static_cast<unsigned char>(head[4]);
+    const auto flg = static_cast<unsigned char>(head[5]);
+    return (cmf & 0x0F) == 8 && (cmf * 256 + flg) % 31 == 0;
+}
+
 /// Unpacks or copies a backup into target (which must not exist); Unreadable on failure.
 RestoreResult unpack(const QString& backupFile, const QString& target, QString* detail)
 {
     if (isFbz(backupFile)) {
+        if (!looksLikeFbz(backupFile)) {
+            setDetail(detail, QStringLiteral("不是本软件的备份文件"));
+            return RestoreResult::NotAnAccountSet;
+        }
         if (!decompressFile(backupFile, target, detail))
             return RestoreResult::Unreadable;
         return RestoreResult::Ok;
@@ -68,7 +87,8 @@ MakeResult makeBackup(const QString& accountSetFile, const BackupTarget& target,
 }
 
 RestoreOutcome restoreAccountSet(const QString& backupFile, const QString& accountSetFile,
-                                 const QString& keepFolder, const QDateTime& now)
+                                 const QString& keepFolder, const QDateTime& now,
+                                 const std::function<bool()>& confirm)
 {
     RestoreOutcome out;
     if (!QFileInfo(backupFile).isFile()) {
@@ -88,6 +108,10 @@ RestoreOutcome restoreAccountSet(const QString& backupFile, const QString& accou
     if (!check.ok) {
         out.result = RestoreResult::NotAnAccountSet;
         out.detail = check.error;
+        return out;
+    }
+    if (confirm && !confirm()) {
+        out.result = RestoreResult::Cancelled;
         return out;
     }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+
 #include <QDateTime>
 #include <QString>
 
@@ -26,8 +28,9 @@ enum class RestoreResult
     Ok,
     SourceMissing,
     Unreadable,      // a .fbz that does not decompress (length field, stream), or an unreadable file
-    NotAnAccountSet, // the file is no database of this program's schema
-    Failed           // the account set is open elsewhere, or keeping/replacing it failed
+    NotAnAccountSet, // no backup of this program: no .fbz stream, or no database of its schema
+    Failed,          // the account set is open elsewhere, or keeping/replacing it failed
+    Cancelled        // the confirmation was answered no; nothing was touched
 };
 
 struct RestoreOutcome
@@ -43,8 +46,11 @@ struct RestoreOutcome
 /// it replaces is first kept compressed in keepFolder; the swap itself is one rename, made
 /// while holding the file's lock so no engine has it open. On any failure the account set is
 /// left as it was. The caller must have closed its own connection to the file.
+/// confirm, when given, is asked once after the backup was found sound and before anything is
+/// replaced; false ends with Cancelled.
 RestoreOutcome restoreAccountSet(const QString& backupFile, const QString& accountSetFile,
-                                 const QString& keepFolder, const QDateTime& now);
+                                 const QString& keepFolder, const QDateTime& now,
+                                 const std::function<bool()>& confirm = {});
 
 /// What a backup file holds.
 struct VerifyOutcome

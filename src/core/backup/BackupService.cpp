@@ -1,10 +1,12 @@
 #include "core/backup/BackupService.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 
 #include "common/AppPaths.h"
 #include "common/Messenger.h"
+#include "core/admin/RightsCheck.h"
 #include "core/backup/BackupFiles.h"
 #include "core/backup/BackupNames.h"
 #include "core/backup/DirectoryProtocol.h"
@@ -64,6 +66,7 @@ bool BackupService::checkBackupSource()
 
 bool BackupService::backupTo(const QString& chosen)
 {
+    core::requireRight(QStringLiteral("mmBackup"), {}, str("备份当前账套"));
     const BackupTarget target = menuBackupTarget(chosen);
     const QString source = accountSetFile();
     m_dm.disconnect();
@@ -87,6 +90,7 @@ bool BackupService::backupTo(const QString& chosen)
 
 void BackupService::backupOnServer()
 {
+    core::requireRight(QStringLiteral("mmBackup"), {}, str("备份当前账套"));
     if (!isAdminOperator()) {
         ShowTip(str("请使用admin管理员帐号备份。"));
         return;
@@ -117,8 +121,18 @@ bool BackupService::restoreFrom(const QString& chosen)
             ShowError(str("源文件不存在。"));
         } else {
             m_dm.disconnect();
+            // Asked once the file proved to be a sound backup, before anything is replaced.
+            const auto confirm = [this, &file] {
+                const QString name = m_dm.accountSet().dbName.trimmed();
+                return AskYesNo(
+                    str("恢复将用所选备份替换当前账套【%1】的全部数据（替换前的账套另存于Backup文件夹）。\n"
+                        "备份文件：%2\n文件日期：%3\n是否继续恢复？")
+                        .arg(name.isEmpty() ? QFileInfo(accountSetFile()).completeBaseName() : name,
+                             QFileInfo(file).fileName(),
+                             QFileInfo(file).lastModified().toString(QStringLiteral("yyyy-MM-dd hh:mm:ss"))));
+            };
             const RestoreOutcome out = restoreAccountSet(file, accountSetFile(), AppPaths::backupDir(),
-                                                         QDateTime::currentDateTime());
+                                                         QDateTime::currentDateTime(), confirm);
             m_lastKeptFile = out.keptFile;
             switch (out.result) {
             case RestoreResult::Ok:
@@ -129,8 +143,12 @@ bool BackupService::restoreFrom(const QString& chosen)
                 ShowError(str("源文件不存在。"));
                 break;
             case RestoreResult::Unreadable:
-            case RestoreResult::NotAnAccountSet:
                 ShowError(str("恢复失败。"));
+                break;
+            case RestoreResult::NotAnAccountSet:
+                ShowError(str("所选文件不是本软件的备份文件。"));
+                break;
+            case RestoreResult::Cancelled:
                 break;
             case RestoreResult::Failed:
                 ShowError(str("数据恢复失败，可能数据文件已经被占用，请稍后再试。"));
@@ -145,6 +163,8 @@ bool BackupService::restoreFrom(const QString& chosen)
 
 void BackupService::backupOnLeaving(const QDateTime& now, const Progress& progress)
 {
+    // 备份退出 is a backup like 备份当前账套, under the same right.
+    core::requireRight(QStringLiteral("mmBackup"), {}, str("备份当前账套"));
     switch (edition()) {
     case 326:
         leaveSingleUser(now);
@@ -215,6 +235,13 @@ void BackupService::leaveCloud(const QDateTime& now, const Progress& progress)
     try {
         DirectorySession::download(cloud.host, dirproto::kPort, cloud.password.trimmed(), dbName, target,
                                    progress);
+        // Announced only once it is known to restore: a damaged download is removed.
+        const VerifyOutcome check = verifyBackup(target);
+        if (!check.ok) {
+            QFile::remove(target);
+            ShowError(str("下载的备份文件无效：") + check.detail);
+            return;
+        }
         m_lastBackupFile = target;
         ShowTip(str("数据已成功下载至：") + QDir::toNativeSeparators(target));
     } catch (const fb::DbError& e) {

@@ -45,10 +45,11 @@ public:
     /// editions) when restoring is not done here.
     bool checkRestoreAllowed();
     /// Restores the chosen file over the open account set; chosen empty = the dialog was
-    /// cancelled. Shows "源文件不存在。", "恢复失败。" (a backup that does not decompress or is no
-    /// account set of this program; the account set is untouched), "数据恢复失败，可能数据文件已经
-    /// 被占用，请稍后再试。" or "数据恢复成功，请重新启动本软件。"; in every case reopens the
-    /// connection and logs "执行账套恢复操作".
+    /// cancelled. Shows "源文件不存在。", "所选文件不是本软件的备份文件。" (no backup stream, or no
+    /// account set of this program), "恢复失败。" (a damaged backup); for a sound backup asks once,
+    /// naming the account set and the file's date, whether to replace it (否 changes nothing);
+    /// then "数据恢复失败，可能数据文件已经被占用，请稍后再试。" or "数据恢复成功，请重新启动本软件。".
+    /// In every case reopens the connection and logs "执行账套恢复操作".
     bool restoreFrom(const QString& chosen);
 
     /// "备份退出" after the close dialog, for every edition. progress reports the download of

@@ -108,8 +108,8 @@ DataClearing::DataClearing(Dm& dm) : m_dm(dm) {}
 std::vector<QString> DataClearing::run(const std::vector<bool>& checked, ClearChoice choice,
                                        const RowDone& rowDone)
 {
-    if (!AskYesNo(str("是否真的要执行此操作，数据将不能再恢复，继续吗？")))
-        return {};
+    // The selection is checked before the irreversible question: asking "continue?" about
+    // nothing and only then saying nothing was chosen would be backwards.
     bool any = false;
     for (bool c : checked)
         any = any || c;
@@ -117,53 +117,55 @@ std::vector<QString> DataClearing::run(const std::vector<bool>& checked, ClearCh
         ShowWarning(str("至少要选中一个项目。"));
         return {};
     }
+    if (!AskYesNo(str("是否真的要执行此操作，数据将不能再恢复，继续吗？")))
+        return {};
 
     const auto& list = tables();
     std::vector<QString> status(list.size());
-    for (size_t i = 0; i < list.size(); ++i) {
-        status[i].clear();
+    auto isChecked = [&](size_t i) { return i < checked.size() && checked[i]; };
+    for (size_t i = 0; i < list.size(); ++i)
         if (rowDone)
             rowDone(int(i), status[i]);
-        if (i >= checked.size() || !checked[i])
-            continue;
-        try {
-            // The table name comes from the fixed list above, never from input.
-            fb::Transaction tx(m_dm.connection());
-            fb::exec(tx, QStringLiteral("DELETE FROM ") + list[i].table);
-            tx.commit();
-            status[i] = clearedText();
-        } catch (const fb::DbError&) {
-            status[i] = failedText();
-        }
-        if (rowDone)
-            rowDone(int(i), status[i]);
+    // One transaction for everything: a failure anywhere leaves the account set as it was,
+    // never half cleared with balances that no longer match the bills.
+    try {
+        fb::Transaction tx(m_dm.connection());
+        for (size_t i = 0; i < list.size(); ++i)
+            if (isChecked(i)) // the table name comes from the fixed list above, never from input
+                fb::exec(tx, QStringLiteral("DELETE FROM ") + list[i].table);
+        if (choice == ClearChoice::Business)
+            resetBalances(tx, checked);
+        tx.commit();
+        for (size_t i = 0; i < list.size(); ++i)
+            if (isChecked(i))
+                status[i] = clearedText();
+    } catch (const fb::DbError& e) {
+        for (size_t i = 0; i < list.size(); ++i)
+            if (isChecked(i))
+                status[i] = failedText();
+        ShowError(str("数据清除失败，所有数据保持原样：") + e.message());
     }
-    if (choice == ClearChoice::Business)
-        resetBalances(status);
+    for (size_t i = 0; i < list.size(); ++i)
+        if (rowDone && isChecked(i))
+            rowDone(int(i), status[i]);
     m_dm.writeLog(str("执行了数据初始化清除操作"));
     return status;
 }
 
-void DataClearing::resetBalances(const std::vector<QString>& status)
+void DataClearing::resetBalances(fb::Transaction& tx, const std::vector<bool>& checked)
 {
     auto cleared = [&](const char* table) {
         const int row = rowOf(QString::fromLatin1(table));
-        return row >= 0 && status[size_t(row)] == clearedText();
+        return row >= 0 && size_t(row) < checked.size() && checked[size_t(row)];
     };
-    try {
-        fb::Transaction tx(m_dm.connection());
-        // The customers' advance balances come from the advance bills.
-        if (cleared("YSYFMONEY"))
-            fb::exec(tx, QStringLiteral("UPDATE ZLCUSTOM SET YSMONEY=0, YFMONEY=0"));
-        // BANKMONEY is the sum of the movements of the audited money bills: receipts and
-        // payments, advances and daily income and expense. Only when all three kinds are gone
-        // is 0 its true value; with some of them kept, zeroing it would lose their amounts.
-        if (cleared("YSYFMONEY") && cleared("SKFKBILL") && cleared("SZBILL"))
-            fb::exec(tx, QStringLiteral("UPDATE ZLBANK SET BANKMONEY=0"));
-        tx.commit();
-    } catch (const fb::DbError& e) {
-        ShowError(e.message());
-    }
+    // The customers' advance balances come from the advance bills.
+    if (cleared("YSYFMONEY"))
+        fb::exec(tx, QStringLiteral("UPDATE ZLCUSTOM SET YSMONEY=0, YFMONEY=0"));
+    // BANKMONEY is the sum of the movements of the audited money bills: receipts and
+    // payments, advances and daily income and expense. Only when all three kinds are gone
+    // is 0 its true value; with some of them kept, zeroing it would lose their amounts.
+    if (cleared("YSYFMONEY") && cleared("SKFKBILL") && cleared("SZBILL"))
+        fb::exec(tx, QStringLiteral("UPDATE ZLBANK SET BANKMONEY=0"));
 }
 
 } // namespace hemu::backup

@@ -8,6 +8,9 @@
 namespace hemu {
 class Dm;
 }
+namespace hemu::fb {
+class Transaction;
+}
 
 namespace hemu::backup {
 
@@ -49,17 +52,18 @@ public:
 
     explicit DataClearing(Dm& dm);
 
-    /// "开始清除(&Y)": asks "是否真的要执行此操作，数据将不能再恢复，继续吗？" (stop on "否"),
-    /// warns "至少要选中一个项目。" when nothing is checked, then deletes every checked table's
-    /// rows, each table in its own transaction; a failure marks that row "已失败" and the
-    /// clearing goes on. Under the choice Business the balances kept outside the cleared
-    /// tables are reset (see resetBalances). Logs "执行了数据初始化清除操作".
+    /// "开始清除(&Y)": warns "至少要选中一个项目。" when nothing is checked, asks
+    /// "是否真的要执行此操作，数据将不能再恢复，继续吗？" (stop on "否"), then deletes every checked table's
+    /// rows in one transaction, together with (under the choice Business) the reset of the
+    /// balances kept outside the cleared tables (see resetBalances). Any failure rolls it all
+    /// back: every checked row is marked "已失败" and the error shown. Logs
+    /// "执行了数据初始化清除操作".
     /// Returns the status per table; empty when stopped before clearing.
     std::vector<QString> run(const std::vector<bool>& checked, ClearChoice choice,
                              const RowDone& rowDone = {});
 
 private:
-    void resetBalances(const std::vector<QString>& status);
+    void resetBalances(fb::Transaction& tx, const std::vector<bool>& checked);
 
     Dm& m_dm;
 };

@@ -20,6 +20,7 @@ DatabaseCheck checkAccountSetFile(const QString& path)
         fb::Connection connection;
         fb::ConnectParams params;
         params.database = path;
+        params.noDatabaseTriggers = true; // a file from outside: its triggers do not run here
         connection.open(params);
         const fb::ResultSet rows =
             fb::select(connection, QStringLiteral("SELECT MAX(VERSION) AS VERSION FROM SCHEMAINFO"));

@@ -115,6 +115,9 @@ QString DirectorySession::backupOnServer(const QString& host, quint16 port, cons
     session.sendLine(QStringLiteral("bak") + dbName);
     const QString reply = session.readLine();
     session.close();
+    // A refusal is an error for the caller, never a message of success.
+    if (reply.startsWith(QLatin1String(dirproto::kErr)))
+        fail(refusalText(reply));
     return reply;
 }
 

@@ -40,7 +40,8 @@ public:
 
     using Progress = std::function<void(qint64 received, qint64 total)>;
 
-    /// "bak" + name after authenticating: the service's one reply line.
+    /// "bak" + name after authenticating: the service's one reply line. Throws fb::DbError with
+    /// the service's text when it refused ("ERR …") or the exchange failed.
     static QString backupOnServer(const QString& host, quint16 port, const QString& password,
                                   const QString& dbName);
     /// "DBK" + name after authenticating: downloads the backup into targetFile (written only

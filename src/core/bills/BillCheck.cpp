@@ -1,9 +1,11 @@
 #include "core/bills/BillCheck.h"
 
+#include "common/Decimal.h"
 #include "common/Messenger.h"
 #include "core/bills/BillDocument.h"
 #include "core/bills/BillGrid.h"
 #include "core/bills/BillKind.h"
+#include "core/bills/BillLayout.h"
 #include "data/Dm.h"
 
 namespace hemu::bills {
@@ -15,8 +17,8 @@ std::optional<BillFault> checkBill(const BillKind& kind, const BillHeader& heade
     if (header.billMan.trimmed().isEmpty())
         return BillFault{BillField::Employee, QStringLiteral("请选择经手人。")};
     if (header.cusCode.trimmed().isEmpty())
-        return BillFault{BillField::Party, kind.customerParty ? QStringLiteral("请选择客户。")
-                                                              : QStringLiteral("请选择供应商。")};
+        return BillFault{BillField::Party, kind.customerParty() ? QStringLiteral("请选择客户。")
+                                                                : QStringLiteral("请选择供应商。")};
     if (header.ckName.trimmed().isEmpty())
         return BillFault{BillField::Warehouse, QStringLiteral("请选择仓库")};
 
@@ -27,6 +29,9 @@ std::optional<BillFault> checkBill(const BillKind& kind, const BillHeader& heade
     needed << c.money;
     const BillFault incomplete{BillField::Lines,
                                QStringLiteral("表格中的商品资料填写不完整。如：数量、单价等商品信息")};
+    QList<int> numbers{LayoutColumns::kPrice, LayoutColumns::kQty, c.jk, c.jkPrice, c.money};
+    numbers.removeAll(-1);
+    const QStringList titles = layoutTitles(c.layout);
     bool any = false;
     for (int r = 0; r < grid.rowCount(); ++r) {
         if (!grid.hasCode(r))
@@ -35,6 +40,14 @@ std::optional<BillFault> checkBill(const BillKind& kind, const BillHeader& heade
         for (int col : needed) {
             if (grid.cell(r, col).trimmed().isEmpty())
                 return incomplete;
+        }
+        // Text that is no number would otherwise be saved as 0.
+        for (int col : numbers) {
+            const QString text = grid.cell(r, col).trimmed();
+            if (!text.isEmpty() && !Decimal::parse(text))
+                return BillFault{
+                    BillField::Lines,
+                    QStringLiteral("第%1行的%2“%3”不是有效的数值。").arg(r + 1).arg(titles.value(col), text)};
         }
     }
     if (!any)
@@ -46,7 +59,7 @@ bool confirmStock(Dm& dm, const BillKind& kind, const QString& ckName, const Bil
 {
     if (!kind.asksStock || !dm.settings().iStockTip)
         return true;
-    const QString what = kind.isOrder ? QStringLiteral("订货数量") : QStringLiteral("出库数量");
+    const QString what = kind.isOrder() ? QStringLiteral("订货数量") : QStringLiteral("出库数量");
     for (int r = 0; r < grid.rowCount(); ++r) {
         if (!grid.hasCode(r) || grid.cell(r, LayoutColumns::kQty).trimmed().isEmpty())
             continue;

@@ -59,11 +59,13 @@ void fillGridFromLines(BillGrid& grid, const std::vector<BillLine>& lines, const
 {
     const LayoutColumns& c = grid.columns();
     grid.clear();
+    // A bill longer than the grid makes the grid grow: a line left out here would be gone
+    // at the next save.
+    while (grid.rowCount() < int(lines.size()))
+        grid.appendRow();
     int row = 0;
     int lastSh = 0;
     for (const BillLine& l : lines) {
-        if (row >= grid.rowCount())
-            break;
         grid.setCell(row, LayoutColumns::kNo, QString::number(l.sh));
         grid.setCell(row, LayoutColumns::kCode, l.spCode);
         grid.setCell(row, LayoutColumns::kName, l.spName);

@@ -17,8 +17,9 @@ std::vector<BillLine> linesFromGrid(const BillGrid& grid);
 /// YSMONEY = BILLMONEY − YHMONEY; the kinds without a reduction store YHMONEY = 0.
 void completeTotals(const BillKind& kind, BillDocument& doc);
 
-/// Puts stored lines into an emptied grid: row n gets the line's `SH` and values in the
-/// display formats; the rows after the last line are numbered on from the last `SH` + 1.
+/// Puts stored lines into an emptied grid, which grows to hold them all: row n gets the
+/// line's `SH` and values in the display formats; the rows after the last line are numbered
+/// on from the last `SH` + 1.
 void fillGridFromLines(BillGrid& grid, const std::vector<BillLine>& lines, const NumberFormats& formats);
 
 } // namespace hemu::bills

@@ -164,15 +164,15 @@ void generateBenchmarkData(fb::Connection& connection, const GenerateOptions& o,
             const QString code =
                 head + QLatin1Char('-') + QString::number(++serial[head]).rightJustified(5, QLatin1Char('0'));
             const int party =
-                k.customerParty ? pick(customers) : customers + pick(std::max(1, o.partners - customers));
+                k.customerParty() ? pick(customers) : customers + pick(std::max(1, o.partners - customers));
             const int lines = 1 + pick(maxLines);
             const bool audited = pick(10) != 0;
             Decimal qty;
             Decimal money;
-            fb::Query& lineQuery = k.isOrder ? ordLine : busLine;
+            fb::Query& lineQuery = k.isOrder() ? ordLine : busLine;
             for (int l = 0; l < lines; ++l) {
                 const int gi = pick(o.goods);
-                const bool sale = k.customerParty;
+                const bool sale = k.customerParty();
                 const Decimal price = sale ? outPrice[size_t(gi)] : inPrice[size_t(gi)];
                 const Decimal q = Decimal::fromInt(1 + pick(20));
                 const Decimal m = q * price;
@@ -195,7 +195,7 @@ void generateBenchmarkData(fb::Connection& connection, const GenerateOptions& o,
                            {QStringLiteral("im"), dec(sale ? q * inPrice[size_t(gi)] : Decimal())}})
                     .execute();
             }
-            fb::Query& headQuery = k.isOrder ? ord : bus;
+            fb::Query& headQuery = k.isOrder() ? ord : bus;
             headQuery
                 .bind({{QStringLiteral("c"), code},
                        {QStringLiteral("t"), k.billType},

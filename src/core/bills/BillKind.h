@@ -4,6 +4,7 @@
 
 #include <QString>
 
+#include "core/bills/BillFamily.h"
 #include "core/bills/BillLayout.h"
 #include "core/printing/BillType.h"
 
@@ -12,9 +13,11 @@ namespace hemu::bills {
 /// Which way an audit moves the goods of a bill's lines.
 enum class StockDirection
 {
-    None, // orders: auditing touches nothing but the bill
-    In,
-    Out
+    None,               // orders: auditing touches nothing but the bill
+    In,                 // into the header's warehouse
+    Out,                // out of the header's warehouse
+    Transfer,           // out of the source warehouse, into the destination
+    StocktakeDifference // the stored difference (may be negative) into the counted warehouse
 };
 
 /// Which stored line values are the price p and the amount m of the moving-average rule.
@@ -22,60 +25,89 @@ enum class CostBasis
 {
     None,            // the kind does not keep the average cost
     DiscountedPrice, // p = JKPRICE, m = SPMONEY (purchase receipt)
-    Price            // p = SPPRICE, m = SPMONEY (purchase return)
+    Price            // p = SPPRICE, m = SPMONEY (purchase return, other and production receipts,
+                     // the destination of a transfer)
 };
 
-/// The trade bill kinds. The value is the row of the kind table.
+/// Whom a bill is made out to.
+enum class Party
+{
+    Customer,
+    Supplier,
+    Partner,    // any customer or supplier, optional (other receipts and issues)
+    Department, // a department (ZlEmployeeClass) and the person who takes or delivers the goods
+    None
+};
+
+/// The bill kinds. The value is the row of the kind table.
 enum class KindId
 {
-    SalesDelivery,   // XS in BUSBILL
-    SalesReturn,     // XT in BUSBILL
-    PurchaseReceipt, // JH in BUSBILL
-    PurchaseReturn,  // TH in BUSBILL
-    CustomerOrder,   // XS in DBILL
-    PurchaseOrder,   // JH in DBILL
+    SalesDelivery,     // XS in BUSBILL
+    SalesReturn,       // XT in BUSBILL
+    PurchaseReceipt,   // JH in BUSBILL
+    PurchaseReturn,    // TH in BUSBILL
+    CustomerOrder,     // XS in DBILL
+    PurchaseOrder,     // JH in DBILL
+    OtherIssue,        // CK in RKBILL
+    OtherReceipt,      // RK in RKBILL
+    IssueForUse,       // LR in LRBILL
+    IssueReturn,       // LT in LRBILL
+    ProductionReceipt, // SC in LRBILL
+    Stocktake,         // PDBILL
+    Transfer,          // DBBILL
 };
 
-/// One row of the bill-kind table: everything the generic save, audit, un-audit, delete,
-/// list and print code needs to know about a kind. Table, column and prefix texts are the
-/// only identifiers ever spliced into statements, and they come from this table alone.
+/// One row of the bill-kind table: the family the kind is stored in and what truly differs
+/// between kinds of one family. Read by the generic save, audit, un-audit, delete, list,
+/// recount and print code; rows are written with designated initialisers (BillKind.cpp).
 struct BillKind
 {
     KindId id;
-    QString headerTable; // "BUSBILL"
-    QString lineTable;   // "BUSBILL_2"
-    QString billType;    // BILLTYPE value: "XS"
-    QString prefix;      // code prefix: "XS."
-    QString title;       // 销售送货单
+    const BillFamily* family;
+    QString billType{}; // value of the family's type column ("XS"); empty without one
+    QString prefix;     // code prefix: "XS."
+    QString title;      // 销售送货单
     LineLayout layout;
-    QString fillKey;    // goods-filling key (XS, XT, XD, JH, TH, JD)
+    QString fillKey;    // goods-filling key (XS, XT, XD, JH, TH, JD, CK, RK, LR, LT, SC, PD, DB)
     QString pickerMode; // mode the goods picker opens in (XS or JH)
+    Party party;
     StockDirection direction;
-    CostBasis cost;
-    bool isOrder = false;           // DBILL: ODATE, BILLDHQTY, SPDHQTY
-    bool movesOrder = false;        // auditing raises the linked order's delivered quantities
-    bool listAuditSetsOver = false; // the list's audit sets ISOVER = (YSMONEY = GETEDMONEY)
-    bool keepsReduction = true;     // YHMONEY typed; the returns store 0
-    bool asksStock = false;         // the iStockTip question on save
-    bool customerParty = true;      // customer (true) or supplier
-    QString settleTable{};          // receipt lines that block un-auditing ("SKFKBILL_2"), empty for none
-    QString settleRefusal{};        // message of that refusal
+    CostBasis cost = CostBasis::None;
+    bool movesOrder = false;           // auditing raises the linked order's delivered quantities
+    bool listAuditSetsOver = false;    // the list's audit sets ISOVER = (YSMONEY = GETEDMONEY)
+    bool keepsReduction = true;        // YHMONEY typed; the returns store 0
+    bool asksStock = false;            // the iStockTip question on save
+    QString settleTable{};             // receipt lines that block un-auditing ("SKFKBILL_2"), empty for none
+    QString settleRefusal{};           // message of that refusal
+    std::vector<KindId> pickSources{}; // kinds whose stored lines "从…中选择" copies
+    QString pickCaption{};             // that entry's caption
     TBillType printKind = btSXCH;
-    QString menuName{};       // rights and registry name: "mmSXCH"
-    QString listCaption{};    // 销售送货单管理
-    QString captionFlag{};    // SYSFIELDINFO flag of the list: "SXCH"
-    QString windowName{};     // list window component name: "frmSXCH"
-    QString billWindowName{}; // bill window component name: "frmSXCHBill"
+    QString menuName{};                                    // rights and registry name: "mmSXCH"
+    QString listCaption{};                                 // 销售送货单管理
+    QString captionFlag{};                                 // SYSFIELDINFO flag of the list: "SXCH"
+    QString windowName{};                                  // list window component name: "frmSXCH"
+    QString billWindowName{};                              // bill window component name: "frmSXCHBill"
+    QString noBillText = QStringLiteral("当前没有单据。"); // the list's audit without a bill
+    QString noCodeToViewText = QStringLiteral("请选择一单后点查看。"); // 查看 on a row without a code
+
+    // Taken from the family when the table is built; never written in a row.
+    QString headerTable{};
+    QString lineTable{};
 
     bool movesStock() const { return direction != StockDirection::None; }
     bool keepsCost() const { return cost != CostBasis::None; }
+    bool isOrder() const { return !family->delivered.isEmpty(); }
+    bool customerParty() const { return party == Party::Customer; }
+    bool hasType() const { return family->hasType(); }
 };
 
 /// The row of a kind.
 const BillKind& billKind(KindId id);
 /// Every kind, in table order.
 const std::vector<BillKind>& billKinds();
-/// The kind with this header table and BILLTYPE, or nullptr.
+/// The kind with this header table and type value (empty for tables without one), or nullptr.
 const BillKind* findKind(const QString& headerTable, const QString& billType);
+/// The kind printed with this print kind, or nullptr.
+const BillKind* kindOfPrint(int printKind);
 
 } // namespace hemu::bills

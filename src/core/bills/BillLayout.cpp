@@ -28,6 +28,11 @@ LayoutColumns layoutColumns(LineLayout layout)
         c.cost = 15;
         c.count = 16;
         break;
+    case LineLayout::Stocktake:
+        c.money = 10; // the difference takes the amount's place: it is what the audit applies
+        c.note = 11;
+        c.count = 12;
+        break;
     }
     return c;
 }
@@ -49,6 +54,11 @@ QStringList layoutTitles(LineLayout layout, const QString& dhQtyTitle)
     case LineLayout::Order:
         t << QStringLiteral("折扣") << QStringLiteral("折后价") << QStringLiteral("金额") << dhQtyTitle
           << QStringLiteral("备注") << QString();
+        break;
+    case LineLayout::Stocktake:
+        t[8] = QStringLiteral("系统库存");
+        t[9] = QStringLiteral("实际库存");
+        t << QStringLiteral("损溢数量") << QStringLiteral("备注");
         break;
     }
     return t;

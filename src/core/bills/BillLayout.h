@@ -10,7 +10,8 @@ enum class LineLayout
 {
     PricedDiscount, // sales delivery, purchase receipt
     PricedPlain,    // sales and purchase returns
-    Order           // customer and purchase orders
+    Order,          // customer and purchase orders
+    Stocktake       // 8 book quantity, 9 counted, 10 difference, 11 note; no prices
 };
 
 /// Grid columns of a layout; -1 for a column the layout does not have.

@@ -2,23 +2,17 @@
 
 #include "common/TextUtil.h"
 #include "core/bills/BillKind.h"
+#include "core/bills/BillStatements.h"
+#include "core/bills/OrderState.h"
 
 namespace hemu::bills {
-
-BillSearch BillSearch::thisMonth(const QDate& today)
-{
-    BillSearch s;
-    s.begin = QDate(today.year(), today.month(), 1);
-    s.end = LastDayOfMonth(today);
-    return s;
-}
 
 std::vector<BillSearchField> searchFields(const BillKind& kind)
 {
     auto f = [](const char* column, const char* caption) {
         return BillSearchField{QString::fromLatin1(column), QString::fromUtf8(caption)};
     };
-    const bool customer = kind.customerParty;
+    const bool customer = kind.customerParty();
     std::vector<BillSearchField> fields{
         f("CKNAME", "仓库名称"),
         f("BillCode", "单据编号"),
@@ -29,7 +23,7 @@ std::vector<BillSearchField> searchFields(const BillKind& kind)
         f("CusPhone", "联系电话"),
         f("CusAddr", "联系地址"),
     };
-    if (!kind.isOrder)
+    if (!kind.isOrder())
         fields.push_back(f("DBillCode", "订单号"));
     fields.push_back(f("MyBillCode", "自定义单号"));
     fields.push_back(f("SHTYPE", "送货方式"));
@@ -42,22 +36,23 @@ std::vector<BillSearchField> searchFields(const BillKind& kind)
 core::ListQuery billListQuery(const BillKind& kind, const BillSearch& s)
 {
     core::ListQuery q;
-    q.columns = kind.isOrder ? QStringLiteral("*")
-                             : QStringLiteral("A.*, (A.YSMONEY-COALESCE(A.GETEDMONEY,0)) AS NOGET");
+    q.columns = kind.family->settled.isEmpty()
+                    ? QStringLiteral("*")
+                    : QStringLiteral("A.*, (A.YSMONEY-COALESCE(A.%1,0)) AS NOGET").arg(kind.family->settled);
     q.from = kind.headerTable + QStringLiteral(" A");
     q.orderBy = QStringLiteral("A.BILLCODE ASC");
-    q.where = QStringLiteral(" WHERE A.BILLTYPE=:sType AND A.DDATE BETWEEN :dBegin AND :dEnd");
-    q.params = {{QStringLiteral("sType"), kind.billType},
-                {QStringLiteral("dBegin"), s.begin},
-                {QStringLiteral("dEnd"), s.end}};
+    q.params = {{QStringLiteral("dBegin"), s.begin}, {QStringLiteral("dEnd"), s.end}};
+    q.where = QStringLiteral(" WHERE A.DDATE BETWEEN :dBegin AND :dEnd") +
+              typeCondition(kind, q.params, QStringLiteral("A."));
     const QString value = s.value.trimmed();
     if (!s.field.trimmed().isEmpty() && !value.isEmpty()) {
         for (const BillSearchField& f : searchFields(kind)) {
             if (f.column.compare(s.field.trimmed(), Qt::CaseInsensitive) != 0)
                 continue;
             if (s.like) {
-                q.where += QStringLiteral(" AND A.%1 LIKE :sValue").arg(f.column);
-                q.params.emplace_back(QStringLiteral("sValue"), QLatin1Char('%') + value + QLatin1Char('%'));
+                q.where += QStringLiteral(" AND A.%1 LIKE :sValue").arg(f.column) + core::likeEscapeClause();
+                q.params.emplace_back(QStringLiteral("sValue"),
+                                      QLatin1Char('%') + core::likeEscaped(value) + QLatin1Char('%'));
             } else {
                 q.where += QStringLiteral(" AND A.%1=:sValue").arg(f.column);
                 q.params.emplace_back(QStringLiteral("sValue"), value);
@@ -75,7 +70,7 @@ core::ListQuery billListQuery(const BillKind& kind, const BillSearch& s)
         else if (s.settled == SettledFilter::Unsettled)
             q.where += QStringLiteral(" AND A.ISOVER=FALSE");
     }
-    if (kind.isOrder) {
+    if (kind.isOrder()) {
         if (s.delivered == OrderFilter::Completed)
             q.where += QStringLiteral(" AND A.BillQty = A.BillDHQty ");
         else if (s.delivered == OrderFilter::Open)
@@ -87,6 +82,37 @@ core::ListQuery billListQuery(const BillKind& kind, const BillSearch& s)
 QString billLinesSql(const BillKind& kind)
 {
     return QStringLiteral("SELECT * FROM %1 WHERE BILLCODE=:sCode ORDER BY SH ASC").arg(kind.lineTable);
+}
+
+namespace {
+
+std::optional<Decimal> decimalOrNothing(const QVariant& v)
+{
+    if (v.isNull() || !v.isValid())
+        return std::nullopt;
+    return fb::toDecimal(v);
+}
+
+} // namespace
+
+fb::ResultSet readBillList(fb::Connection& connection, const BillKind& kind, const BillSearch& search)
+{
+    const core::ListQuery q = billListQuery(kind, search);
+    fb::ResultSet rows = fb::select(connection, q.sql(), q.params);
+    if (!kind.isOrder())
+        return rows;
+    const int qty = rows.columnIndex(QStringLiteral("BILLQTY"));
+    const int dh = rows.columnIndex(kind.family->delivered);
+    rows.columns << QStringLiteral("DHSTATE");
+    for (auto& row : rows.rows)
+        row.push_back(orderState(qty < 0 ? std::nullopt : decimalOrNothing(row[size_t(qty)]),
+                                 dh < 0 ? std::nullopt : decimalOrNothing(row[size_t(dh)])));
+    return rows;
+}
+
+fb::ResultSet readBillLines(fb::Connection& connection, const BillKind& kind, const QString& code)
+{
+    return fb::select(connection, billLinesSql(kind), {{QStringLiteral("sCode"), code}});
 }
 
 } // namespace hemu::bills

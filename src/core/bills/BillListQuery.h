@@ -6,50 +6,22 @@
 #include <QString>
 
 #include "core/framework/ListQuery.h"
+#include "core/framework/ListSearch.h"
+#include "data/fb/ResultSet.h"
+
+namespace hemu::fb {
+class Connection;
+}
 
 namespace hemu::bills {
 
 struct BillKind;
 
-/// Audit filter of a bill list (TBillState).
-enum class BillState
-{
-    Audited,   // bsComfir
-    Unaudited, // bsCancel
-    All        // bsAll
-};
-
-/// The settled filters of the lists whose audit keeps ISOVER (已结算单据 / 未结算单据).
-enum class SettledFilter
-{
-    Any,
-    Settled,
-    Unsettled
-};
-
-/// The delivery filters of the order lists (已完成订单 / 未完成订单).
-enum class OrderFilter
-{
-    Any,
-    Completed,
-    Open
-};
-
-/// The search state of a bill list (TSearchObj).
-struct BillSearch
-{
-    QDate begin;
-    QDate end;
-    QString field; // a column of searchFields(); anything else is ignored
-    QString value;
-    bool like = true;
-    BillState state = BillState::All;
-    SettledFilter settled = SettledFilter::Any;
-    OrderFilter delivered = OrderFilter::Any; // order lists only
-
-    /// This month, all states: the state a list opens with and 刷新 returns to.
-    static BillSearch thisMonth(const QDate& today = QDate::currentDate());
-};
+// The bill lists search with the list framework's search state.
+using BillState = core::AuditFilter;
+using core::OrderFilter;
+using core::SettledFilter;
+using BillSearch = core::ListSearch;
 
 /// A searchable column of a bill list: the SQL column and its caption.
 struct BillSearchField
@@ -68,5 +40,10 @@ core::ListQuery billListQuery(const BillKind& kind, const BillSearch& search);
 
 /// The lines of one bill for the detail grid: "SELECT * FROM <lines> WHERE billcode=:sCode".
 QString billLinesSql(const BillKind& kind);
+
+/// Reads a kind's list; orders get a DHSTATE column (未到货, 部份到货, 已完成). Throws fb::DbError.
+fb::ResultSet readBillList(fb::Connection& connection, const BillKind& kind, const BillSearch& search);
+/// Reads one bill's lines for the detail grid. Throws fb::DbError.
+fb::ResultSet readBillLines(fb::Connection& connection, const BillKind& kind, const QString& code);
 
 } // namespace hemu::bills

@@ -7,7 +7,9 @@
 #include <QRandomGenerator>
 
 #include "common/TextUtil.h"
+#include "core/admin/RightsCheck.h"
 #include "core/bills/BillKind.h"
+#include "core/bills/BillStatements.h"
 #include "core/bills/StockRule.h"
 #include "data/Dm.h"
 #include "data/fb/DbError.h"
@@ -35,11 +37,6 @@ QVariant dec(Decimal d)
     return QVariant::fromValue(d);
 }
 
-QVariant dateOrNull(const QDate& d)
-{
-    return d.isValid() ? QVariant(d) : QVariant();
-}
-
 // Reruns a whole action when another client held a row it needed (an update conflict or a
 // stock row inserted at the same moment): the rerun sees the other client's result.
 template <class F> auto withRetry(F&& action)
@@ -55,132 +52,111 @@ template <class F> auto withRetry(F&& action)
     }
 }
 
-/// The header columns a save writes, with their values.
-fb::Params headerValues(const BillKind& kind, const BillHeader& h, const QString& operName,
-                        const QString& now)
-{
-    fb::Params p{{QStringLiteral("DDATE"), dateOrNull(h.date)},
-                 {QStringLiteral("BILLTYPE"), kind.billType},
-                 {QStringLiteral("CUSCODE"), h.cusCode.trimmed()},
-                 {QStringLiteral("CUSNAME"), h.cusName.trimmed()},
-                 {QStringLiteral("CUSADDR"), h.cusAddr.trimmed()},
-                 {QStringLiteral("CUSPHONE"), h.cusPhone.trimmed()},
-                 {QStringLiteral("CUSMAN"), h.cusMan.trimmed()},
-                 {QStringLiteral("CKNAME"), h.ckName.trimmed()},
-                 {QStringLiteral("BILLMAN"), h.billMan.trimmed()},
-                 {QStringLiteral("MONEYTYPE"), h.moneyType.trimmed()},
-                 {QStringLiteral("SHTYPE"), h.shType.trimmed()},
-                 {QStringLiteral("CARNO"), h.carNo.trimmed()},
-                 {QStringLiteral("WLMONEY"), dec(h.wlMoney)},
-                 {QStringLiteral("BILLQTY"), dec(h.billQty)},
-                 {QStringLiteral("BILLMONEY"), dec(h.billMoney)},
-                 {QStringLiteral("YHMONEY"), dec(h.yhMoney)},
-                 {QStringLiteral("YSMONEY"), dec(h.ysMoney)},
-                 {QStringLiteral("BILLNOTE"), h.billNote},
-                 {QStringLiteral("OPERMAN"), operName},
-                 {QStringLiteral("MYBILLCODE"), h.myCode.trimmed()},
-                 {QStringLiteral("LASTDATE"), now}};
-    if (kind.isOrder) {
-        p.emplace_back(QStringLiteral("ODATE"), dateOrNull(h.oDate));
-    } else {
-        p.emplace_back(QStringLiteral("DBILLCODE"), h.dBillCode.trimmed());
-        p.emplace_back(QStringLiteral("FPCODE"), h.fpCode.trimmed());
-    }
-    return p;
-}
-
-fb::Params lineValues(const QString& code, const BillLine& l)
-{
-    return {{QStringLiteral("BILLCODE"), code},
-            {QStringLiteral("SH"), l.sh},
-            {QStringLiteral("SPCODE"), l.spCode.trimmed()},
-            {QStringLiteral("SPNAME"), l.spName.trimmed()},
-            {QStringLiteral("SPKG"), l.spKg.trimmed()},
-            {QStringLiteral("SPDW"), l.spDw.trimmed()},
-            {QStringLiteral("SPSN"), l.spSn.trimmed()},
-            {QStringLiteral("SPPINPAI"), l.spPinPai.trimmed()},
-            {QStringLiteral("SPCOLOR"), l.spColor.trimmed()},
-            {QStringLiteral("SPPRICE"), dec(l.price)},
-            {QStringLiteral("SPQTY"), dec(l.qty)},
-            {QStringLiteral("JK"), dec(l.jk)},
-            {QStringLiteral("JKPRICE"), dec(l.jkPrice)},
-            {QStringLiteral("SPMONEY"), dec(l.money)},
-            {QStringLiteral("SPNOTE"), l.note.trimmed()},
-            {QStringLiteral("SPINPRICE"), dec(l.inPrice)},
-            {QStringLiteral("SPINMONEY"), dec(l.inMoney())}};
-}
-
-QString insertSql(const QString& table, const fb::Params& values, const QString& extraColumns = {},
-                  const QString& extraValues = {})
-{
-    QStringList cols;
-    QStringList params;
-    for (const auto& [name, value] : values) {
-        cols << name;
-        params << QLatin1Char(':') + name;
-    }
-    QString sql = QStringLiteral("INSERT INTO %1 (%2").arg(table, cols.join(QStringLiteral(", ")));
-    if (!extraColumns.isEmpty())
-        sql += QStringLiteral(", ") + extraColumns;
-    sql += QStringLiteral(") VALUES (") + params.join(QStringLiteral(", "));
-    if (!extraValues.isEmpty())
-        sql += QStringLiteral(", ") + extraValues;
-    return sql + QLatin1Char(')');
-}
-
-QString setList(const fb::Params& values, const QStringList& skip = {})
-{
-    QStringList sets;
-    for (const auto& [name, value] : values) {
-        if (!skip.contains(name))
-            sets << QStringLiteral("%1=:%1").arg(name);
-    }
-    return sets.join(QStringLiteral(", "));
-}
-
 void insertLines(fb::Transaction& tx, const BillKind& kind, const QString& code,
                  const std::vector<BillLine>& lines)
 {
     if (lines.empty())
         return;
-    const fb::Params shape = lineValues(code, lines.front());
-    fb::Query q(tx, kind.isOrder
-                        ? insertSql(kind.lineTable, shape, QStringLiteral("SPDHQTY"), QStringLiteral("0"))
-                        : insertSql(kind.lineTable, shape));
+    const BillFamily& f = *kind.family;
+    fb::Query q(tx, insertSql(f.lineTable, lineValues(f, code, lines.front()), f.fixedLineOnInsert));
     for (const BillLine& l : lines) {
-        q.bind(lineValues(code, l));
+        q.bind(lineValues(f, code, l));
         q.execute();
     }
 }
 
 // Whether a bill of the kind with this code exists (any state).
-bool existsIn(fb::Transaction& tx, const BillKind& kind, const QString& code)
+// A draft that another client saved after this one was loaded: its stored last-saved time
+// differs from the one the window read.
+QString changedMeanwhileText()
 {
-    return fb::scalar(tx,
-                      QStringLiteral("SELECT FIRST 1 1 FROM %1 WHERE BILLCODE=:sCode AND BILLTYPE=:sType")
-                          .arg(kind.headerTable),
-                      {{QStringLiteral("sCode"), code}, {QStringLiteral("sType"), kind.billType}})
-        .isValid();
+    return QStringLiteral("单据已被其他用户修改并保存，本次修改没有保存。请关闭窗口，重新打开单据后再修改。");
 }
 
-/// Applies the stock rule of every stored line of a bill in one direction and moves the
-/// linked order's delivered quantities by `sign` (+1 audit, −1 un-audit).
-void moveBill(fb::Transaction& tx, const BillKind& kind, const QString& code, bool goodsIn, int sign)
+bool isDraft(fb::Transaction& tx, const BillKind& kind, const QString& code)
 {
-    const fb::ResultSet head = fb::select(
-        tx, QStringLiteral("SELECT CKNAME, DBILLCODE FROM %1 WHERE BILLCODE=:sCode").arg(kind.headerTable),
-        {{QStringLiteral("sCode"), code}});
-    const QString ck = head.value(0, 0).toString().trimmed();
-    const QString order = kind.movesOrder ? head.value(0, 1).toString().trimmed() : QString();
+    fb::Params p{{QStringLiteral("sCode"), code}};
+    const QString sql =
+        QStringLiteral("SELECT FIRST 1 1 FROM %1 WHERE BILLCODE=:sCode AND ISSH IS DISTINCT FROM TRUE")
+            .arg(kind.headerTable) +
+        typeCondition(kind, p);
+    return fb::scalar(tx, sql, p).isValid();
+}
 
-    fb::Query lines(
-        tx, QStringLiteral("SELECT SPCODE, SPNAME, SPKG, SPDW, SPSN, SPPINPAI, SPCOLOR, SPQTY, SPPRICE, "
-                           "JKPRICE, SPMONEY FROM %1 WHERE BILLCODE=:sCode ORDER BY SH")
-                .arg(kind.lineTable));
+bool existsIn(fb::Transaction& tx, const BillKind& kind, const QString& code)
+{
+    fb::Params p{{QStringLiteral("sCode"), code}};
+    const QString sql =
+        QStringLiteral("SELECT FIRST 1 1 FROM %1 WHERE BILLCODE=:sCode").arg(kind.headerTable) +
+        typeCondition(kind, p);
+    return fb::scalar(tx, sql, p).isValid();
+}
+
+// One warehouse a bill's lines move: the header's warehouse, or each side of a transfer.
+struct StockLeg
+{
+    QString warehouse;
+    bool goodsIn;
+    bool keepsCost;
+};
+
+/// The warehouses an audit (sign +1) or un-audit (−1) of a bill moves, read from its header,
+/// and the order it was made from when the kind advances one.
+std::vector<StockLeg> stockLegs(fb::Transaction& tx, const BillKind& kind, const QString& code, int sign,
+                                QString& order)
+{
+    const BillFamily& f = *kind.family;
+    QStringList cols{f.warehouse};
+    if (f.isTransfer())
+        cols << f.inWarehouse;
+    const bool linked = kind.movesOrder && !f.orderLink.isEmpty();
+    if (linked)
+        cols << f.orderLink;
+    const fb::ResultSet head = fb::select(tx,
+                                          QStringLiteral("SELECT %1 FROM %2 WHERE BILLCODE=:sCode")
+                                              .arg(cols.join(QStringLiteral(", ")), f.headerTable),
+                                          {{QStringLiteral("sCode"), code}});
+    const QString ck = head.value(0, 0).toString().trimmed();
+    order = linked ? head.value(0, cols.size() - 1).toString().trimmed() : QString();
+    const bool audit = sign > 0;
+    switch (kind.direction) {
+    case StockDirection::None:
+        return {};
+    case StockDirection::In:
+        return {{ck, audit, kind.keepsCost()}};
+    case StockDirection::Out:
+        return {{ck, !audit, kind.keepsCost()}};
+    case StockDirection::StocktakeDifference:
+        // The stored difference is added as it is (a loss is negative); the cost never changes.
+        return {{ck, audit, false}};
+    case StockDirection::Transfer:
+        // The destination keeps its average cost with the line's price and amount; the source
+        // only loses the quantity.
+        return {{head.value(0, 1).toString().trimmed(), audit, kind.keepsCost()}, {ck, !audit, false}};
+    }
+    return {};
+}
+
+/// Applies the stock rule of every stored line of a bill to each warehouse it moves and moves
+/// the linked order's delivered quantities by `sign` (+1 audit, −1 un-audit).
+void moveBill(fb::Transaction& tx, const BillKind& kind, const QString& code, int sign)
+{
+    const BillFamily& f = *kind.family;
+    QString order;
+    const std::vector<StockLeg> legs = stockLegs(tx, kind, code, sign, order);
+    if (legs.empty())
+        return;
+
+    // p and m of the moving-average rule; families without prices read 0.
+    const QString priceCol = kind.cost == CostBasis::DiscountedPrice ? f.discountedPrice : f.price;
+    fb::Query lines(tx,
+                    QStringLiteral("SELECT SPCODE, SPNAME, SPKG, SPDW, SPSN, SPPINPAI, SPCOLOR, %1, %2, %3 "
+                                   "FROM %4 WHERE BILLCODE=:sCode ORDER BY SH")
+                        .arg(f.quantity, priceCol.isEmpty() ? QStringLiteral("0") : priceCol,
+                             f.amount.isEmpty() ? QStringLiteral("0") : f.amount, f.lineTable));
     lines.bind(QStringLiteral("sCode"), code);
     const fb::ResultSet rows = fb::fetchAll(lines);
 
-    const bool keepsCost = kind.keepsCost();
     // Kinds without the cost change only the quantity, which one UPDATE does atomically; the
     // cost needs the row read first and is written back only if it is still what was read.
     fb::Query lock(tx,
@@ -196,48 +172,50 @@ void moveBill(fb::Transaction& tx, const BillKind& kind, const QString& code, bo
         tx, QStringLiteral("INSERT INTO STOCKINFO (CKNAME, SPCODE, SPNAME, SPKG, SPDW, SPSN, SPPINPAI, "
                            "SPCOLOR, SPQTY, SPPRICE) VALUES (:ck, :sp, :n, :kg, :dw, :sn, :pp, :cl, :q, "
                            ":p)"));
+    const BillFamily& orders = orderFamily();
     std::optional<fb::Query> orderLine;
     std::optional<fb::Query> raiseLine;
     if (!order.isEmpty()) {
         orderLine.emplace(
-            tx,
-            QStringLiteral("SELECT FIRST 1 SH FROM DBILL_2 WHERE BILLCODE=:o AND SPCODE=:sp ORDER BY SH"));
-        raiseLine.emplace(
-            tx,
-            QStringLiteral("UPDATE DBILL_2 SET SPDHQTY=COALESCE(SPDHQTY,0)+:d WHERE BILLCODE=:o AND SH=:sh"));
+            tx, QStringLiteral("SELECT FIRST 1 SH FROM %1 WHERE BILLCODE=:o AND SPCODE=:sp ORDER BY SH")
+                    .arg(orders.lineTable));
+        raiseLine.emplace(tx,
+                          QStringLiteral("UPDATE %1 SET %2=COALESCE(%2,0)+:d WHERE BILLCODE=:o AND SH=:sh")
+                              .arg(orders.lineTable, orders.lineDelivered));
     }
 
     Decimal orderTotal;
     for (int r = 0; r < rows.size(); ++r) {
         const QString sp = rows.value(r, 0).toString().trimmed();
         const Decimal q = fb::toDecimal(rows.value(r, 7));
-        const Decimal p = kind.cost == CostBasis::DiscountedPrice ? fb::toDecimal(rows.value(r, 9))
-                                                                  : fb::toDecimal(rows.value(r, 8));
-        const Decimal m = fb::toDecimal(rows.value(r, 10));
-        const fb::Params desc{{QStringLiteral("ck"), ck},
-                              {QStringLiteral("sp"), sp},
-                              {QStringLiteral("n"), rows.value(r, 1).toString().trimmed()},
-                              {QStringLiteral("kg"), rows.value(r, 2).toString().trimmed()},
-                              {QStringLiteral("dw"), rows.value(r, 3).toString().trimmed()},
-                              {QStringLiteral("sn"), rows.value(r, 4).toString().trimmed()},
-                              {QStringLiteral("pp"), rows.value(r, 5).toString().trimmed()},
-                              {QStringLiteral("cl"), rows.value(r, 6).toString().trimmed()}};
-        if (!keepsCost) {
-            addQty.bind(desc).bind(QStringLiteral("d"), dec(goodsIn ? q : -q));
-            if (addQty.execute() == 0) {
-                insert.bind(desc)
-                    .bind(QStringLiteral("q"), dec(goodsIn ? q : -q))
-                    .bind(QStringLiteral("p"), dec({}));
-                insert.execute();
+        const Decimal p = fb::toDecimal(rows.value(r, 8));
+        const Decimal m = fb::toDecimal(rows.value(r, 9));
+        for (const StockLeg& leg : legs) {
+            const fb::Params desc{{QStringLiteral("ck"), leg.warehouse},
+                                  {QStringLiteral("sp"), sp},
+                                  {QStringLiteral("n"), rows.value(r, 1).toString().trimmed()},
+                                  {QStringLiteral("kg"), rows.value(r, 2).toString().trimmed()},
+                                  {QStringLiteral("dw"), rows.value(r, 3).toString().trimmed()},
+                                  {QStringLiteral("sn"), rows.value(r, 4).toString().trimmed()},
+                                  {QStringLiteral("pp"), rows.value(r, 5).toString().trimmed()},
+                                  {QStringLiteral("cl"), rows.value(r, 6).toString().trimmed()}};
+            if (!leg.keepsCost) {
+                addQty.bind(desc).bind(QStringLiteral("d"), dec(leg.goodsIn ? q : -q));
+                if (addQty.execute() == 0) {
+                    insert.bind(desc)
+                        .bind(QStringLiteral("q"), dec(leg.goodsIn ? q : -q))
+                        .bind(QStringLiteral("p"), dec({}));
+                    insert.execute();
+                }
+                continue;
             }
-        } else {
-            lock.bind(QStringLiteral("ck"), ck).bind(QStringLiteral("sp"), sp);
+            lock.bind(QStringLiteral("ck"), leg.warehouse).bind(QStringLiteral("sp"), sp);
             lock.open();
             const bool found = lock.next();
             const StockState before{found ? lock.decimal(QStringLiteral("SPQTY")) : Decimal(),
                                     found ? lock.decimal(QStringLiteral("SPPRICE")) : Decimal()};
             lock.close();
-            const StockState after = applyStockRule(before, q, p, m, goodsIn, true);
+            const StockState after = applyStockRule(before, q, p, m, leg.goodsIn, true, sign < 0);
             fb::Query& write = found ? setRow : insert;
             write.bind(desc)
                 .bind(QStringLiteral("q"), dec(after.qty))
@@ -248,8 +226,8 @@ void moveBill(fb::Transaction& tx, const BillKind& kind, const QString& code, bo
             // The row is written only as it was read; a client that changed it in between makes
             // this audit start over and read it again.
             if (write.execute() == 0)
-                throw fb::DbError(
-                    QStringLiteral("update conflicts with concurrent update (STOCKINFO %1, %2)").arg(ck, sp));
+                throw fb::DbError(QStringLiteral("update conflicts with concurrent update (STOCKINFO %1, %2)")
+                                      .arg(leg.warehouse, sp));
         }
         if (orderLine) {
             orderLine->bind(QStringLiteral("o"), order).bind(QStringLiteral("sp"), sp);
@@ -269,7 +247,9 @@ void moveBill(fb::Transaction& tx, const BillKind& kind, const QString& code, bo
     }
     if (!order.isEmpty()) {
         fb::exec(
-            tx, QStringLiteral("UPDATE DBILL SET BILLDHQTY=COALESCE(BILLDHQTY,0)+:d WHERE BILLCODE=:o"),
+            tx,
+            QStringLiteral("UPDATE %1 SET %2=COALESCE(%2,0)+:d WHERE BILLCODE=:o")
+                .arg(orders.headerTable, orders.delivered),
             {{QStringLiteral("d"), dec(sign > 0 ? orderTotal : -orderTotal)}, {QStringLiteral("o"), order}});
     }
 }
@@ -284,6 +264,7 @@ BillService::BillService(fb::Connection& connection, QString operName, Dm* log)
 
 QString BillService::saveNew(const BillKind& kind, BillDocument& doc, const QDate& today)
 {
+    core::requireRight(kind.menuName, QStringLiteral("btnAdd"), QStringLiteral("新建单据"));
     for (int attempt = 0;; ++attempt) {
         fb::Transaction tx(m_connection);
         const QString code =
@@ -292,12 +273,8 @@ QString BillService::saveNew(const BillKind& kind, BillDocument& doc, const QDat
         fb::Params values = headerValues(kind, doc.header, m_operName, now);
         values.emplace_back(QStringLiteral("BILLCODE"), code);
         values.emplace_back(QStringLiteral("INPUTDATE"), now);
-        const QString fixed = kind.isOrder ? QStringLiteral("ISOVER, ISPRINT, ISSH, SHMAN, BILLDHQTY")
-                                           : QStringLiteral("ISOVER, ISPRINT, ISSH, SHMAN, GETEDMONEY");
         try {
-            fb::exec(tx,
-                     insertSql(kind.headerTable, values, fixed, QStringLiteral("FALSE, FALSE, FALSE, '', 0")),
-                     values);
+            fb::exec(tx, insertSql(kind.headerTable, values, kind.family->fixedOnInsert), values);
         } catch (const fb::DbError& e) {
             // Another client stored a bill with this code since it was read: take the next one.
             if (attempt >= kSaveAttempts || !(e.isUniqueViolation() || e.isLockConflict()))
@@ -315,19 +292,36 @@ QString BillService::saveNew(const BillKind& kind, BillDocument& doc, const QDat
 
 BillOutcome BillService::saveEdited(const BillKind& kind, const BillDocument& doc)
 {
+    core::requireRight(kind.menuName, QStringLiteral("btnMod"), QStringLiteral("修改单据"));
     const QString code = doc.header.code.trimmed();
     std::vector<int> removed;
     const BillOutcome outcome = withRetry([&] {
         removed.clear();
         fb::Transaction tx(m_connection);
+        const BillFamily& f = *kind.family;
         fb::Params values = headerValues(kind, doc.header, m_operName, nowText());
-        const QString sql =
-            QStringLiteral("UPDATE %1 SET %2, ISSH=FALSE, ISOVER=FALSE WHERE BILLCODE=:sCode AND "
-                           "BILLTYPE=:BILLTYPE AND ISSH IS DISTINCT FROM TRUE")
-                .arg(kind.headerTable, setList(values, {QStringLiteral("BILLTYPE")}));
+        QString sql =
+            QStringLiteral("UPDATE %1 SET %2").arg(kind.headerTable, setList(values, {f.typeColumn}));
+        // An edited bill is a draft again: the flags an audit or a settlement set go back.
+        for (const FixedColumn& c : f.fixedOnInsert) {
+            if (c.resetByEdit)
+                sql +=
+                    QStringLiteral(", %1=%2").arg(QString::fromLatin1(c.name), QString::fromLatin1(c.value));
+        }
+        sql += QStringLiteral(" WHERE BILLCODE=:sCode AND ISSH IS DISTINCT FROM TRUE");
+        if (f.hasType())
+            sql += QStringLiteral(" AND %1=:%1").arg(f.typeColumn);
         values.emplace_back(QStringLiteral("sCode"), code);
-        if (fb::exec(tx, sql, values) != 1)
+        const QString lastSaved = doc.header.lastDate.trimmed();
+        if (!lastSaved.isEmpty()) {
+            sql += QStringLiteral(" AND LASTDATE=:sLastSaved");
+            values.emplace_back(QStringLiteral("sLastSaved"), lastSaved);
+        }
+        if (fb::exec(tx, sql, values) != 1) {
+            if (!lastSaved.isEmpty() && isDraft(tx, kind, code))
+                throw fb::DbError(changedMeanwhileText());
             return existsIn(tx, kind, code) ? BillOutcome::AlreadyAudited : BillOutcome::NotFound;
+        }
 
         std::set<int> stored;
         const fb::ResultSet shs =
@@ -337,15 +331,13 @@ BillOutcome BillService::saveEdited(const BillKind& kind, const BillDocument& do
             stored.insert(shs.value(r, 0).toInt());
 
         if (!doc.lines.empty()) {
-            const fb::Params shape = lineValues(code, doc.lines.front());
+            const fb::Params shape = lineValues(f, code, doc.lines.front());
             fb::Query update(tx, QStringLiteral("UPDATE %1 SET %2 WHERE BILLCODE=:BILLCODE AND SH=:SH")
                                      .arg(kind.lineTable, setList(shape, {QStringLiteral("BILLCODE"),
                                                                           QStringLiteral("SH")})));
-            fb::Query insert(tx, kind.isOrder ? insertSql(kind.lineTable, shape, QStringLiteral("SPDHQTY"),
-                                                          QStringLiteral("0"))
-                                              : insertSql(kind.lineTable, shape));
+            fb::Query insert(tx, insertSql(kind.lineTable, shape, f.fixedLineOnInsert));
             for (const BillLine& l : doc.lines) {
-                const fb::Params v = lineValues(code, l);
+                const fb::Params v = lineValues(f, code, l);
                 update.bind(v);
                 if (stored.erase(l.sh) == 0 || update.execute() == 0) {
                     insert.bind(v);
@@ -377,18 +369,15 @@ BillOutcome BillService::auditIn(fb::Transaction& tx, const BillKind& kind, cons
     const QString over = fromList && kind.listAuditSetsOver
                              ? QStringLiteral(", ISOVER=(COALESCE(YSMONEY,0)=COALESCE(GETEDMONEY,0))")
                              : QString();
-    const qint64 changed =
-        fb::exec(tx,
-                 QStringLiteral("UPDATE %1 SET ISSH=TRUE, SHMAN=:sMan%2 WHERE BILLCODE=:sCode AND "
-                                "BILLTYPE=:sType AND ISSH IS DISTINCT FROM TRUE")
-                     .arg(kind.headerTable, over),
-                 {{QStringLiteral("sMan"), operName},
-                  {QStringLiteral("sCode"), code},
-                  {QStringLiteral("sType"), kind.billType}});
-    if (changed != 1)
+    fb::Params p{{QStringLiteral("sMan"), operName}, {QStringLiteral("sCode"), code}};
+    const QString sql = QStringLiteral("UPDATE %1 SET ISSH=TRUE, SHMAN=:sMan%2 WHERE BILLCODE=:sCode AND "
+                                       "ISSH IS DISTINCT FROM TRUE")
+                            .arg(kind.headerTable, over) +
+                        typeCondition(kind, p);
+    if (fb::exec(tx, sql, p) != 1)
         return existsIn(tx, kind, code) ? BillOutcome::AlreadyAudited : BillOutcome::NotFound;
     if (kind.movesStock())
-        moveBill(tx, kind, code, kind.direction == StockDirection::In, +1);
+        moveBill(tx, kind, code, +1);
     return BillOutcome::Done;
 }
 
@@ -403,23 +392,21 @@ BillOutcome BillService::unauditIn(fb::Transaction& tx, const BillKind& kind, co
             .isValid())
         return BillOutcome::Settled;
     const QString over = kind.listAuditSetsOver ? QStringLiteral(", ISOVER=FALSE") : QString();
-    const qint64 changed =
-        fb::exec(tx,
-                 QStringLiteral("UPDATE %1 SET ISSH=FALSE, SHMAN=:sMan%2 WHERE BILLCODE=:sCode AND "
-                                "BILLTYPE=:sType AND ISSH=TRUE")
-                     .arg(kind.headerTable, over),
-                 {{QStringLiteral("sMan"), operName},
-                  {QStringLiteral("sCode"), code},
-                  {QStringLiteral("sType"), kind.billType}});
-    if (changed != 1)
+    fb::Params p{{QStringLiteral("sMan"), operName}, {QStringLiteral("sCode"), code}};
+    const QString sql =
+        QStringLiteral("UPDATE %1 SET ISSH=FALSE, SHMAN=:sMan%2 WHERE BILLCODE=:sCode AND ISSH=TRUE")
+            .arg(kind.headerTable, over) +
+        typeCondition(kind, p);
+    if (fb::exec(tx, sql, p) != 1)
         return existsIn(tx, kind, code) ? BillOutcome::NotAudited : BillOutcome::NotFound;
     if (kind.movesStock())
-        moveBill(tx, kind, code, kind.direction != StockDirection::In, -1);
+        moveBill(tx, kind, code, -1);
     return BillOutcome::Done;
 }
 
 BillOutcome BillService::audit(const BillKind& kind, const QString& code, bool fromList)
 {
+    core::requireRight(kind.menuName, QStringLiteral("btnSh"), QStringLiteral("审核"));
     return withRetry([&] {
         fb::Transaction tx(m_connection);
         const BillOutcome r = auditIn(tx, kind, code.trimmed(), m_operName, fromList);
@@ -431,6 +418,7 @@ BillOutcome BillService::audit(const BillKind& kind, const QString& code, bool f
 
 BillOutcome BillService::unaudit(const BillKind& kind, const QString& code)
 {
+    core::requireRight(kind.menuName, QStringLiteral("btnNoSh"), QStringLiteral("去审"));
     return withRetry([&] {
         fb::Transaction tx(m_connection);
         const BillOutcome r = unauditIn(tx, kind, code.trimmed(), m_operName);
@@ -442,15 +430,17 @@ BillOutcome BillService::unaudit(const BillKind& kind, const QString& code)
 
 BillOutcome BillService::remove(const BillKind& kind, const QString& code)
 {
+    core::requireRight(kind.menuName, QStringLiteral("btnDel"), QStringLiteral("删除单据"));
     const QString c = code.trimmed();
     return withRetry([&] {
         fb::Transaction tx(m_connection);
+        fb::Params p{{QStringLiteral("sCode"), c}};
         const qint64 changed =
             fb::exec(tx,
-                     QStringLiteral("DELETE FROM %1 WHERE BILLCODE=:sCode AND BILLTYPE=:sType AND "
-                                    "ISSH IS DISTINCT FROM TRUE")
-                         .arg(kind.headerTable),
-                     {{QStringLiteral("sCode"), c}, {QStringLiteral("sType"), kind.billType}});
+                     QStringLiteral("DELETE FROM %1 WHERE BILLCODE=:sCode AND ISSH IS DISTINCT FROM TRUE")
+                             .arg(kind.headerTable) +
+                         typeCondition(kind, p),
+                     p);
         if (changed != 1)
             return existsIn(tx, kind, c) ? BillOutcome::AlreadyAudited : BillOutcome::NotFound;
         fb::exec(tx, QStringLiteral("DELETE FROM %1 WHERE BILLCODE=:sCode").arg(kind.lineTable),
@@ -463,75 +453,22 @@ BillOutcome BillService::remove(const BillKind& kind, const QString& code)
 std::optional<BillDocument> BillService::load(const BillKind& kind, const QString& code)
 {
     fb::Transaction tx(m_connection, fb::Transaction::Mode::ReadOnly);
-    const fb::ResultSet h = fb::select(
-        tx,
-        QStringLiteral("SELECT * FROM %1 WHERE BILLCODE=:sCode AND BILLTYPE=:sType").arg(kind.headerTable),
-        {{QStringLiteral("sCode"), code.trimmed()}, {QStringLiteral("sType"), kind.billType}});
+    fb::Params p{{QStringLiteral("sCode"), code.trimmed()}};
+    const fb::ResultSet h =
+        fb::select(tx,
+                   QStringLiteral("SELECT * FROM %1 WHERE BILLCODE=:sCode").arg(kind.headerTable) +
+                       typeCondition(kind, p),
+                   p);
     if (h.isEmpty())
         return std::nullopt;
     BillDocument doc;
-    BillHeader& b = doc.header;
-    auto t = [&](const char* col) { return h.value(0, QLatin1String(col)).toString(); };
-    auto d = [&](const char* col) { return fb::toDecimal(h.value(0, QLatin1String(col))); };
-    b.code = t("BILLCODE").trimmed();
-    b.date = h.value(0, QStringLiteral("DDATE")).toDate();
-    b.myCode = t("MYBILLCODE");
-    b.billMan = t("BILLMAN");
-    b.cusCode = t("CUSCODE");
-    b.cusName = t("CUSNAME");
-    b.cusAddr = t("CUSADDR");
-    b.cusPhone = t("CUSPHONE");
-    b.cusMan = t("CUSMAN");
-    b.ckName = t("CKNAME");
-    b.moneyType = t("MONEYTYPE");
-    b.shType = t("SHTYPE");
-    b.carNo = t("CARNO");
-    b.billNote = t("BILLNOTE");
-    b.wlMoney = d("WLMONEY");
-    b.billQty = d("BILLQTY");
-    b.billMoney = d("BILLMONEY");
-    b.yhMoney = d("YHMONEY");
-    b.ysMoney = d("YSMONEY");
-    b.isSh = h.value(0, QStringLiteral("ISSH")).toBool();
-    b.isOver = h.value(0, QStringLiteral("ISOVER")).toBool();
-    b.isPrint = h.value(0, QStringLiteral("ISPRINT")).toBool();
-    b.shMan = t("SHMAN");
-    b.operMan = t("OPERMAN");
-    b.inputDate = t("INPUTDATE");
-    b.lastDate = t("LASTDATE");
-    if (kind.isOrder) {
-        b.oDate = h.value(0, QStringLiteral("ODATE")).toDate();
-        b.billDhQty = d("BILLDHQTY");
-    } else {
-        b.dBillCode = t("DBILLCODE");
-        b.fpCode = t("FPCODE");
-        b.getedMoney = d("GETEDMONEY");
-    }
-
+    readHeader(*kind.family, h, 0, doc.header);
     const fb::ResultSet l = fb::select(
         tx, QStringLiteral("SELECT * FROM %1 WHERE BILLCODE=:sCode ORDER BY SH ASC").arg(kind.lineTable),
-        {{QStringLiteral("sCode"), b.code}});
+        {{QStringLiteral("sCode"), doc.header.code}});
     for (int r = 0; r < l.size(); ++r) {
-        auto lt = [&](const char* col) { return l.value(r, QLatin1String(col)).toString(); };
-        auto ld = [&](const char* col) { return fb::toDecimal(l.value(r, QLatin1String(col))); };
         BillLine line;
-        line.sh = l.value(r, QStringLiteral("SH")).toInt();
-        line.spCode = lt("SPCODE");
-        line.spName = lt("SPNAME");
-        line.spKg = lt("SPKG");
-        line.spDw = lt("SPDW");
-        line.spSn = lt("SPSN");
-        line.spPinPai = lt("SPPINPAI");
-        line.spColor = lt("SPCOLOR");
-        line.price = ld("SPPRICE");
-        line.qty = ld("SPQTY");
-        line.jk = ld("JK");
-        line.jkPrice = ld("JKPRICE");
-        line.money = ld("SPMONEY");
-        line.note = lt("SPNOTE");
-        line.inPrice = ld("SPINPRICE");
-        if (kind.isOrder)
-            line.dhQty = ld("SPDHQTY");
+        readLine(*kind.family, l, r, line);
         doc.lines.push_back(line);
     }
     tx.commit();
@@ -551,6 +488,8 @@ bool BillService::isSettledAgainst(const BillKind& kind, const QString& code)
 
 void BillService::markPrinted(const BillKind& kind, const QString& code)
 {
+    if (!kind.family->hasPrintFlag)
+        return;
     fb::Transaction tx(m_connection);
     fb::exec(tx, QStringLiteral("UPDATE %1 SET ISPRINT=TRUE WHERE BILLCODE=:sCode").arg(kind.headerTable),
              {{QStringLiteral("sCode"), code.trimmed()}});

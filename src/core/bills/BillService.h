@@ -38,7 +38,10 @@ enum class BillOutcome
 class BillService
 {
 public:
-    /// Works on the data module's connection as its logged-in operator.
+    /// Works on the data module's connection as its logged-in operator. Every action below
+    /// first asks the operator's rights for its button of the kind's list window (新建 btnAdd,
+    /// 修改 btnMod, 审核 btnSh, 去审 btnNoSh, 删除 btnDel) and throws core::RightWithheld (a
+    /// fb::DbError) when they withhold it.
     explicit BillService(Dm& dm);
     /// Works on any connection (a second client in tests and tools) as the given operator;
     /// the operation log is written only when a data module is given.
@@ -51,7 +54,9 @@ public:
 
     /// Rewrites a draft's header and lines; lines no longer in the document are deleted in
     /// the same transaction. ISSH and ISOVER become false. Refuses (AlreadyAudited) a bill that
-    /// was audited meanwhile, so an edit never hides audited stock moves.
+    /// was audited meanwhile, so an edit never hides audited stock moves. With the header's
+    /// lastDate (the LASTDATE read when the bill was loaded) a draft another client saved
+    /// since is not overwritten: throws fb::DbError with the words that say so.
     BillOutcome saveEdited(const BillKind& kind, const BillDocument& doc);
 
     /// Audits a stored draft: marks it audited by `operName`, applies the stock update rule to

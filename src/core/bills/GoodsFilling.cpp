@@ -160,18 +160,33 @@ int GoodsFilling::fill(BillGrid& grid, const QStringList& codes, int currentRow,
     return filled;
 }
 
+fb::ResultSet GoodsFilling::goodsWithBarcode(const QString& sn)
+{
+    return fb::select(
+        m_connection,
+        QStringLiteral("SELECT * FROM ZLSPINFO WHERE SPSTATE=TRUE AND SpSn=:sSN ORDER BY SPCODE"),
+        {{QStringLiteral("sSN"), sn.trimmed()}});
+}
+
+fb::ResultSet GoodsFilling::goodsMatching(const QString& typed)
+{
+    return fb::select(
+        m_connection,
+        QStringLiteral(
+            "SELECT * FROM ZLSPINFO WHERE (SPSTATE=TRUE) and (IMCode LIKE :t OR SpName LIKE :t OR SPSN "
+            "LIKE :t OR SPPINPAI LIKE :t OR SPNOTE LIKE :t OR SpKg LIKE :t OR SpCode LIKE :t) ORDER BY "
+            "SPCODE"),
+        {{QStringLiteral("t"), QLatin1Char('%') + typed.trimmed() + QLatin1Char('%')}});
+}
+
 GoodsFilling::ScanResult GoodsFilling::fillBySn(BillGrid& grid, const QString& sn, const Target& t,
-                                                const std::function<QString(const QStringList&)>& choose)
+                                                const std::function<QString(const fb::ResultSet&)>& choose)
 {
     const QString code = sn.trimmed();
     if (code.isEmpty())
         return ScanResult::Nothing;
     const int target = grid.firstBlankRow();
-    const fb::ResultSet rs =
-        fb::select(m_connection,
-                   QStringLiteral("SELECT %1 FROM ZLSPINFO WHERE SPSTATE=TRUE AND SpSn=:sSN ORDER BY SPCODE")
-                       .arg(kGoodsColumns),
-                   {{QStringLiteral("sSN"), code}});
+    const fb::ResultSet rs = goodsWithBarcode(code);
     if (rs.isEmpty()) {
         ShowWarning(QStringLiteral("系统找不到该商品条码，请确认商品资料中是否已录入该条码。"));
         return ScanResult::NotFound;
@@ -180,8 +195,8 @@ GoodsFilling::ScanResult GoodsFilling::fillBySn(BillGrid& grid, const QString& s
     if (rs.size() > 1) {
         QStringList codes;
         for (int r = 0; r < rs.size(); ++r)
-            codes << rs.value(r, 0).toString().trimmed();
-        const QString picked = choose ? choose(codes).trimmed() : QString();
+            codes << rs.value(r, QStringLiteral("SPCODE")).toString().trimmed();
+        const QString picked = choose ? choose(rs).trimmed() : QString();
         const int at = int(codes.indexOf(picked));
         if (at < 0)
             return ScanResult::Nothing;

@@ -14,7 +14,8 @@ struct Settings;
 }
 namespace hemu::fb {
 class Connection;
-}
+struct ResultSet;
+} // namespace hemu::fb
 
 namespace hemu::bills {
 
@@ -58,9 +59,16 @@ public:
         GridFull // the warning was shown
     };
     /// Fills a scanned barcode. When several goods share it, `choose` picks one of their codes
-    /// (empty: nothing picked).
+    /// among their ZLSPINFO rows (empty: nothing picked).
     ScanResult fillBySn(BillGrid& grid, const QString& sn, const Target& target,
-                        const std::function<QString(const QStringList& codes)>& choose);
+                        const std::function<QString(const fb::ResultSet& goodsRows)>& choose);
+
+    /// Goods in use with this barcode, whole ZLSPINFO rows ordered by code.
+    fb::ResultSet goodsWithBarcode(const QString& sn);
+    /// Goods in use whose quick-search code, name, barcode, brand, note, specification or code
+    /// contains the typed text (the lookup of a code typed into the grid); whole rows by code.
+    /// A "%" or "_" typed acts as a wildcard, as users of the lookup expect.
+    fb::ResultSet goodsMatching(const QString& typed);
 
     /// The goods row of a code; nothing when it does not exist.
     std::optional<GoodsInfo> goods(const QString& code);

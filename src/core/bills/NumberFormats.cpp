@@ -1,5 +1,7 @@
 #include "core/bills/NumberFormats.h"
 
+#include <optional>
+
 #include "common/Settings.h"
 #include "common/TextUtil.h"
 
@@ -23,6 +25,20 @@ QString NumberFormats::countText(Decimal v) const
 QString NumberFormats::moneyText(Decimal v) const
 {
     return formatNumber(v, money);
+}
+
+QString NumberFormats::cellText(const LayoutColumns& c, int column, const QString& text) const
+{
+    const std::optional<Decimal> v = Decimal::parse(text.trimmed());
+    if (text.trimmed().isEmpty() || !v)
+        return text;
+    if (column == LayoutColumns::kPrice || column == c.jkPrice || column == c.cost)
+        return priceText(*v);
+    if (column == LayoutColumns::kQty || column == c.jk || column == c.dhQty)
+        return countText(*v);
+    if (column == c.money)
+        return moneyText(*v);
+    return text;
 }
 
 } // namespace hemu::bills

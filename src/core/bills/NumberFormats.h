@@ -3,6 +3,7 @@
 #include <QString>
 
 #include "common/Decimal.h"
+#include "core/bills/BillLayout.h"
 
 namespace hemu {
 struct Settings;
@@ -21,6 +22,9 @@ struct NumberFormats
     QString priceText(Decimal v) const;
     QString countText(Decimal v) const;
     QString moneyText(Decimal v) const;
+    /// A grid cell as it shows once left: the price, quantity, discount and amount columns in
+    /// their format; other columns, empty cells and text that is no number stay as they are.
+    QString cellText(const LayoutColumns& columns, int column, const QString& text) const;
 };
 
 } // namespace hemu::bills

@@ -1,5 +1,9 @@
 #include "core/bills/StockCheck.h"
 
+#include <algorithm>
+
+#include "core/bills/StockMovements.h"
+
 #include "data/fb/Connection.h"
 #include "data/fb/ResultSet.h"
 #include "data/fb/Transaction.h"
@@ -8,74 +12,77 @@ namespace hemu::bills {
 
 namespace {
 
-// (table, type, sign, warehouse column) of every grouped join of the defining statement.
-struct Part
+QString quoted(const QString& literal)
 {
-    const char* table;
-    const char* type; // nullptr for tables without BILLTYPE
-    const char* sign; // "" adds, "0-" subtracts
-    const char* ck;
-};
+    return QLatin1Char('\'') + literal + QLatin1Char('\'');
+}
 
-constexpr Part kParts[] = {
-    {"BUSBILL", "JH", "", "CKNAME"},  {"BUSBILL", "TH", "0-", "CKNAME"},  {"BUSBILL", "XS", "0-", "CKNAME"},
-    {"BUSBILL", "XT", "", "CKNAME"},  {"RKBILL", "RK", "", "CKNAME"},     {"RKBILL", "CK", "0-", "CKNAME"},
-    {"LRBILL", "LR", "0-", "CKNAME"}, {"LRBILL", "LT", "", "CKNAME"},     {"LRBILL", "SC", "", "CKNAME"},
-    {"DBBILL", nullptr, "", "INCK"},  {"DBBILL", nullptr, "0-", "OUTCK"}, {"PDBILL", nullptr, "", "CKNAME"},
-};
-
+// The defining statement: one grouped join per movement, united.
 QString unionSql()
 {
     QStringList parts;
-    for (const Part& p : kParts) {
-        const QString t = QString::fromLatin1(p.table);
+    for (const StockMovement& m : stockMovements()) {
         QString s =
-            QStringLiteral(
-                "SELECT %1.%2 AS CKNAME, %1_2.SPCODE, %3SUM(COALESCE(%1_2.SPQTY,0)) AS SPQTY FROM %1, "
-                "%1_2 WHERE ")
-                .arg(t, QString::fromLatin1(p.ck), QString::fromLatin1(p.sign));
-        if (p.type)
-            s += QStringLiteral("%1.BILLTYPE='%2' AND ").arg(t, QString::fromLatin1(p.type));
-        s += QStringLiteral("%1.BILLCODE=%1_2.BILLCODE AND %1.ISSH=TRUE GROUP BY %1.%2, %1_2.SPCODE")
-                 .arg(t, QString::fromLatin1(p.ck));
+            QStringLiteral("SELECT %1.%2 AS CKNAME, %3.SPCODE, %4SUM(COALESCE(%3.%5,0)) AS SPQTY FROM %1, %3 "
+                           "WHERE ")
+                .arg(m.headerTable, m.warehouseColumn, m.lineTable,
+                     m.sign < 0 ? QStringLiteral("0-") : QString(), m.quantityColumn);
+        if (!m.typeColumn.isEmpty())
+            s += QStringLiteral("%1.%2=%3 AND ").arg(m.headerTable, m.typeColumn, quoted(m.type));
+        s += QStringLiteral("%1.BILLCODE=%2.BILLCODE AND %1.ISSH=TRUE GROUP BY %1.%3, %2.SPCODE")
+                 .arg(m.headerTable, m.lineTable, m.warehouseColumn);
         parts << s;
     }
     return QStringLiteral("SELECT K.CKNAME, K.SPCODE, SUM(K.SPQTY) AS SPQTY FROM (") +
            parts.join(QStringLiteral(" UNION ALL ")) + QStringLiteral(") K GROUP BY K.CKNAME, K.SPCODE");
 }
 
-// One pass over each bill table: the sign comes from a CASE on the bill type, so the big
-// BUSBILL join is read once instead of four times.
+// One pass over each bill table and warehouse column: the sign comes from a CASE on the bill
+// type, so the big BUSBILL join is read once instead of four times.
 QString caseSql()
 {
-    const QString body = QStringLiteral(
-        "SELECT A.CKNAME, B.SPCODE, SUM(CASE A.BILLTYPE WHEN 'JH' THEN COALESCE(B.SPQTY,0) WHEN 'XT' THEN "
-        "COALESCE(B.SPQTY,0) ELSE 0-COALESCE(B.SPQTY,0) END) AS SPQTY FROM BUSBILL A JOIN BUSBILL_2 B ON "
-        "A.BILLCODE=B.BILLCODE WHERE A.ISSH=TRUE AND A.BILLTYPE IN ('JH','TH','XS','XT') GROUP BY A.CKNAME, "
-        "B.SPCODE "
-        "UNION ALL "
-        "SELECT A.CKNAME, B.SPCODE, SUM(CASE A.BILLTYPE WHEN 'RK' THEN COALESCE(B.SPQTY,0) ELSE "
-        "0-COALESCE(B.SPQTY,0) END) FROM RKBILL A JOIN RKBILL_2 B ON A.BILLCODE=B.BILLCODE WHERE A.ISSH=TRUE "
-        "AND "
-        "A.BILLTYPE IN ('RK','CK') GROUP BY A.CKNAME, B.SPCODE "
-        "UNION ALL "
-        "SELECT A.CKNAME, B.SPCODE, SUM(CASE A.BILLTYPE WHEN 'LR' THEN 0-COALESCE(B.SPQTY,0) ELSE "
-        "COALESCE(B.SPQTY,0) END) FROM LRBILL A JOIN LRBILL_2 B ON A.BILLCODE=B.BILLCODE WHERE A.ISSH=TRUE "
-        "AND "
-        "A.BILLTYPE IN ('LR','LT','SC') GROUP BY A.CKNAME, B.SPCODE "
-        "UNION ALL "
-        "SELECT A.INCK, B.SPCODE, SUM(COALESCE(B.SPQTY,0)) FROM DBBILL A JOIN DBBILL_2 B ON "
-        "A.BILLCODE=B.BILLCODE "
-        "WHERE A.ISSH=TRUE GROUP BY A.INCK, B.SPCODE "
-        "UNION ALL "
-        "SELECT A.OUTCK, B.SPCODE, 0-SUM(COALESCE(B.SPQTY,0)) FROM DBBILL A JOIN DBBILL_2 B ON "
-        "A.BILLCODE=B.BILLCODE WHERE A.ISSH=TRUE GROUP BY A.OUTCK, B.SPCODE "
-        "UNION ALL "
-        "SELECT A.CKNAME, B.SPCODE, SUM(COALESCE(B.SPQTY,0)) FROM PDBILL A JOIN PDBILL_2 B ON "
-        "A.BILLCODE=B.BILLCODE "
-        "WHERE A.ISSH=TRUE GROUP BY A.CKNAME, B.SPCODE");
-    return QStringLiteral("SELECT K.CKNAME, K.SPCODE, SUM(K.SPQTY) AS SPQTY FROM (") + body +
-           QStringLiteral(") K GROUP BY K.CKNAME, K.SPCODE");
+    struct Group
+    {
+        const StockMovement* first;
+        std::vector<const StockMovement*> members;
+    };
+    std::vector<Group> groups;
+    for (const StockMovement& m : stockMovements()) {
+        auto it = std::find_if(groups.begin(), groups.end(), [&](const Group& g) {
+            return g.first->headerTable == m.headerTable && g.first->warehouseColumn == m.warehouseColumn;
+        });
+        if (it == groups.end())
+            groups.push_back({&m, {&m}});
+        else
+            it->members.push_back(&m);
+    }
+    QStringList parts;
+    for (const Group& g : groups) {
+        const StockMovement& m = *g.first;
+        const QString q = QStringLiteral("COALESCE(B.%1,0)").arg(m.quantityColumn);
+        QString sum;
+        QString where = QStringLiteral("A.ISSH=TRUE");
+        if (m.typeColumn.isEmpty()) {
+            sum = (m.sign < 0 ? QStringLiteral("0-SUM(%1)") : QStringLiteral("SUM(%1)")).arg(q);
+        } else {
+            QStringList whens;
+            QStringList types;
+            for (const StockMovement* x : g.members) {
+                whens << QStringLiteral("WHEN %1 THEN %2%3")
+                             .arg(quoted(x->type), x->sign < 0 ? QStringLiteral("0-") : QString(), q);
+                types << quoted(x->type);
+            }
+            sum = QStringLiteral("SUM(CASE A.%1 %2 ELSE 0 END)")
+                      .arg(m.typeColumn, whens.join(QLatin1Char(' ')));
+            where += QStringLiteral(" AND A.%1 IN (%2)").arg(m.typeColumn, types.join(QLatin1Char(',')));
+        }
+        parts << QStringLiteral("SELECT A.%1 AS CKNAME, B.SPCODE, %2 AS SPQTY FROM %3 A JOIN %4 B ON "
+                                "A.BILLCODE=B.BILLCODE WHERE %5 "
+                                "GROUP BY A.%1, B.SPCODE")
+                     .arg(m.warehouseColumn, sum, m.headerTable, m.lineTable, where);
+    }
+    return QStringLiteral("SELECT K.CKNAME, K.SPCODE, SUM(K.SPQTY) AS SPQTY FROM (") +
+           parts.join(QStringLiteral(" UNION ALL ")) + QStringLiteral(") K GROUP BY K.CKNAME, K.SPCODE");
 }
 
 } // namespace

@@ -20,13 +20,15 @@ std::int64_t divRound(i128 num, i128 den)
 
 } // namespace
 
-StockState applyStockRule(StockState before, Decimal q, Decimal p, Decimal m, bool goodsIn, bool keepsCost)
+StockState applyStockRule(StockState before, Decimal q, Decimal p, Decimal m, bool goodsIn, bool keepsCost,
+                          bool reversing)
 {
     StockState after = before;
     after.qty = goodsIn ? before.qty + q : before.qty - q;
     if (!keepsCost)
         return after;
-    if (before.qty.isZero()) {
+    const bool nothingOnHand = reversing ? before.qty.isZero() : before.qty <= Decimal();
+    if (nothingOnHand) {
         after.price = p;
     } else if (!after.qty.isZero()) {
         // Q × P carries eight places; the amount is brought to the same scale before dividing.

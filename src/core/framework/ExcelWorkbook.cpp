@@ -35,6 +35,29 @@ namespace {
     throw std::runtime_error(text.toStdString());
 }
 
+// Bounds of what an import reads, so a crafted or broken workbook is refused in bounded time
+// and memory. Rows and columns are Excel's own limits; the cell count bounds the padded grid.
+constexpr qint64 kMaxEntryBytes = qint64(64) << 20;
+constexpr int kMaxRows = 1048576;
+constexpr int kMaxColumns = 16384;
+constexpr qint64 kMaxCells = 5000000;
+
+[[noreturn]] void failRow(qint64 row)
+{
+    fail(QStringLiteral("工作表的行号 %1 超出Excel的范围（最多 %2 行），不能导入。").arg(row).arg(kMaxRows));
+}
+
+[[noreturn]] void failColumn()
+{
+    fail(QStringLiteral("工作表的列超出Excel的范围（最多 %1 列），不能导入。").arg(kMaxColumns));
+}
+
+void checkCells(qint64 rows, qint64 cols)
+{
+    if (rows * cols > kMaxCells)
+        fail(QStringLiteral("工作表过大（超过 %1 个单元格），不能导入。").arg(kMaxCells));
+}
+
 // Whole numbers without a fraction or exponent, so a code typed as a number reads back as typed.
 QString numberText(double v)
 {
@@ -52,7 +75,8 @@ QString normalizeNumber(const QString& raw)
     return ok ? numberText(v) : raw;
 }
 
-// "AB12" → 27 (0-based column), -1 when the reference has no letters.
+// "AB12" → 27 (0-based column), -1 when the reference has no letters. Refuses a column past
+// Excel's last.
 int columnOfRef(QStringView ref)
 {
     int col = 0;
@@ -60,6 +84,8 @@ int columnOfRef(QStringView ref)
     for (QChar c : ref) {
         if (c >= QLatin1Char('A') && c <= QLatin1Char('Z')) {
             col = col * 26 + (c.unicode() - 'A' + 1);
+            if (col > kMaxColumns)
+                failColumn();
             ++letters;
         } else {
             break;
@@ -85,6 +111,7 @@ SheetData toSheet(std::vector<QStringList> grid)
     qsizetype cols = 0;
     for (const QStringList& row : grid)
         cols = std::max(cols, row.size());
+    checkCells(qint64(grid.size()), cols);
     QStringList header = grid.front();
     for (qsizetype c = 0; c < cols; ++c) {
         const QString name = c < header.size() ? header[c].trimmed() : QString();
@@ -109,14 +136,27 @@ QByteArray readZipEntry(zip_t* archive, const QString& name, bool required)
             fail(QStringLiteral("工作簿缺少 %1").arg(name));
         return {};
     }
+    const auto tooBig = [&name] {
+        fail(QStringLiteral("工作簿中的 %1 过大（超过 %2 MB），不能导入。")
+                 .arg(name)
+                 .arg(kMaxEntryBytes >> 20));
+    };
+    if ((st.valid & ZIP_STAT_SIZE) && st.size > zip_uint64_t(kMaxEntryBytes))
+        tooBig();
     zip_file_t* f = zip_fopen(archive, n.constData(), ZIP_FL_NOCASE);
     if (!f)
         fail(QStringLiteral("无法读取 %1").arg(name));
     QByteArray data;
     char buf[65536];
     zip_int64_t got = 0;
-    while ((got = zip_fread(f, buf, sizeof buf)) > 0)
+    // The stored size may lie: the count of bytes actually inflated is what is bounded.
+    while ((got = zip_fread(f, buf, sizeof buf)) > 0) {
+        if (data.size() + got > kMaxEntryBytes) {
+            zip_fclose(f);
+            tooBig();
+        }
         data.append(buf, qsizetype(got));
+    }
     zip_fclose(f);
     if (got < 0)
         fail(QStringLiteral("无法读取 %1").arg(name));
@@ -194,6 +234,9 @@ struct ExcelWorkbook::Impl
         unsigned short cols = 0;
         if (freexl_worksheet_dimensions(xls, &rows, &cols) != FREEXL_OK)
             fail(QStringLiteral("无法读取工作表"));
+        if (rows > unsigned(kMaxRows))
+            failRow(rows);
+        checkCells(rows, cols);
         std::vector<QStringList> grid;
         grid.reserve(rows);
         for (unsigned int r = 0; r < rows; ++r) {
@@ -285,13 +328,18 @@ struct ExcelWorkbook::Impl
         std::vector<QStringList> grid;
         QStringList* row = nullptr;
         int nextCol = 0;
+        qint64 cells = 0;
         while (!xml.atEnd()) {
             xml.readNext();
             if (!xml.isStartElement())
                 continue;
             if (xml.name() == QLatin1String("row")) {
-                const int r = xml.attributes().value(QLatin1String("r")).toInt();
+                const qint64 r = xml.attributes().value(QLatin1String("r")).toLongLong();
+                if (r > kMaxRows)
+                    failRow(r);
                 const size_t index = r > 0 ? size_t(r - 1) : grid.size();
+                if (index >= size_t(kMaxRows))
+                    failRow(qint64(index) + 1);
                 if (grid.size() <= index)
                     grid.resize(index + 1);
                 row = &grid[index];
@@ -301,6 +349,8 @@ struct ExcelWorkbook::Impl
                 int col = columnOfRef(attrs.value(QLatin1String("r")));
                 if (col < 0)
                     col = nextCol;
+                if (col >= kMaxColumns)
+                    failColumn();
                 nextCol = col + 1;
                 const QString type = attrs.value(QLatin1String("t")).toString();
                 QString value;
@@ -322,8 +372,12 @@ struct ExcelWorkbook::Impl
                     value = normalizeNumber(value);
                 else if (type == QLatin1String("b"))
                     value = value == QLatin1String("1") ? QStringLiteral("TRUE") : QStringLiteral("FALSE");
-                while (row->size() <= col)
-                    row->append(QString());
+                if (row->size() <= col) {
+                    // Sparse cells far to the right would otherwise pad every row.
+                    cells += col + 1 - row->size();
+                    checkCells(cells, 1);
+                    row->resize(col + 1);
+                }
                 (*row)[col] = value;
             }
         }

@@ -1,6 +1,8 @@
 #include "core/masterdata/BankService.h"
 
 #include "common/TextUtil.h"
+#include "core/admin/RightsCheck.h"
+#include "core/framework/TextWidths.h"
 #include "core/masterdata/MasterWrites.h"
 #include "data/Dm.h"
 #include "data/fb/Query.h"
@@ -59,6 +61,12 @@ std::optional<FieldFault> BankService::check(const Bank& b, bool isNew) const
         return FieldFault{QStringLiteral("edtName"), QStringLiteral("帐户名称不能为空。")};
     if (!b.state)
         return FieldFault{QStringLiteral("cbbState"), QStringLiteral("请选择使用状态。")};
+    if (const auto t = firstTooLong(
+            m_dm, QStringLiteral("ZLBANK"),
+            {{QStringLiteral("BANKCODE"), b.code, QStringLiteral("帐户编码"), QStringLiteral("edtCode")},
+             {QStringLiteral("BANKNAME"), b.name, QStringLiteral("帐户名称"), QStringLiteral("edtName")},
+             {QStringLiteral("BANKNOTE"), b.note, QStringLiteral("备注说明"), QStringLiteral("edtNote")}}))
+        return FieldFault{t->field, t->message};
     if (isNew && m_dm.haveValue(QStringLiteral("ZlBank"), QStringLiteral("BankCode"), b.code))
         return FieldFault{QStringLiteral("edtCode"),
                           QStringLiteral("已存在该结算帐户编码，请重新输入一个。")};
@@ -67,6 +75,7 @@ std::optional<FieldFault> BankService::check(const Bank& b, bool isNew) const
 
 void BankService::insert(const Bank& b, const QString& operMan)
 {
+    requireRight(QStringLiteral("mmZlBank"), QStringLiteral("btnAdd"), QStringLiteral("结算帐户管理：新建"));
     const QString now = nowText();
     fb::Transaction tx(m_dm.connection());
     fb::exec(
@@ -89,6 +98,7 @@ void BankService::insert(const Bank& b, const QString& operMan)
 
 void BankService::update(const Bank& b, const QString& operMan)
 {
+    requireRight(QStringLiteral("mmZlBank"), QStringLiteral("btnMod"), QStringLiteral("结算帐户管理：修改"));
     fb::Transaction tx(m_dm.connection());
     fb::exec(
         tx,
@@ -140,6 +150,7 @@ std::optional<QString> BankService::inUseMessage(const QString& code) const
 
 std::optional<QString> BankService::remove(const QString& code)
 {
+    requireRight(QStringLiteral("mmZlBank"), QStringLiteral("btnDel"), QStringLiteral("结算帐户管理：删除"));
     fb::Transaction tx(m_dm.connection());
     if (auto used = usedBy(tx, code))
         return used;
@@ -151,6 +162,7 @@ std::optional<QString> BankService::remove(const QString& code)
 
 RenameResult BankService::renameCode(const QString& oldCode, const QString& newCode)
 {
+    requireRight(QStringLiteral("mmZlBank"), QStringLiteral("btnMod"), QStringLiteral("结算帐户管理：修改"));
     static const KeyColumn uses[] = {
         {"YSYFMONEY", "BANKCODE"}, {"SZBILL", "BANKCODE"}, {"SKFKBILL", "BANKCODE"}};
     return renameKey(m_dm.connection(), {"ZLBANK", "BANKCODE"}, uses, oldCode, newCode);

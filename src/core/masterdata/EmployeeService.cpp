@@ -3,6 +3,8 @@
 #include "common/AppPaths.h"
 #include "common/PinYinInitials.h"
 #include "common/TextUtil.h"
+#include "core/admin/RightsCheck.h"
+#include "core/framework/TextWidths.h"
 #include "core/masterdata/MasterWrites.h"
 #include "data/Dm.h"
 #include "data/fb/DbError.h"
@@ -89,6 +91,17 @@ std::optional<FieldFault> EmployeeService::check(const Employee& e, bool isNew, 
         return FieldFault{QStringLiteral("edtClass"), QStringLiteral("请选择所属分类。")};
     if (!e.state)
         return FieldFault{QStringLiteral("cbbState"), QStringLiteral("请选择职员状态。")};
+    auto v = [](const char* column, const QString& text, const char* caption, const char* field) {
+        return TextValue{QString::fromLatin1(column), text, QString::fromUtf8(caption),
+                         QString::fromLatin1(field)};
+    };
+    if (const auto t = firstTooLong(
+            m_dm, QStringLiteral("ZLEMPLOYEE"),
+            {v("EMPCODE", e.code, "职员工号", "edtCode"), v("EMPNAME", e.name, "职员姓名", "edtName"),
+             v("IMCODE", e.imCode, "拼音简码", "edtIMCode"), v("EMPSEX", e.sex, "职员性别", "cbbSex"),
+             v("EMPPHONE", e.phone, "联系电话", "edtPhone"), v("EMPADDR", e.addr, "联系地址", "edtAddr"),
+             v("EMPNOTE", e.note, "备注说明", "mmNote")}))
+        return FieldFault{t->field, t->message};
     if (isNew && !autoCode && m_dm.haveValue(QStringLiteral("ZlEmployee"), QStringLiteral("EmpCode"), e.code))
         return FieldFault{QStringLiteral("edtCode"), QStringLiteral("系统已存在相同的工号。")};
     return std::nullopt;
@@ -96,6 +109,7 @@ std::optional<FieldFault> EmployeeService::check(const Employee& e, bool isNew, 
 
 QString EmployeeService::insert(Employee e, bool autoCode, const QString& operMan)
 {
+    requireRight(QStringLiteral("mmEmp"), QStringLiteral("btnAdd"), QStringLiteral("员工资料管理：新建"));
     const QString now = nowText();
     return insertWithCode(
         m_dm.connection(), autoCode, e.code, kAutoCodeAttempts,
@@ -119,6 +133,7 @@ QString EmployeeService::insert(Employee e, bool autoCode, const QString& operMa
 
 void EmployeeService::update(const QString& oldCode, const Employee& e, const QString& operMan)
 {
+    requireRight(QStringLiteral("mmEmp"), QStringLiteral("btnMod"), QStringLiteral("员工资料管理：修改"));
     fb::Transaction tx(m_dm.connection());
     fb::Params params = employeeParams(e, operMan);
     params.push_back({QStringLiteral("EMPCODE"), e.code.trimmed()});
@@ -156,6 +171,7 @@ std::optional<Employee> EmployeeService::find(const QString& code) const
 
 void EmployeeService::remove(const QString& code)
 {
+    requireRight(QStringLiteral("mmEmp"), QStringLiteral("btnDel"), QStringLiteral("员工资料管理：删除"));
     fb::Transaction tx(m_dm.connection());
     fb::exec(tx, QStringLiteral("DELETE FROM ZLEMPLOYEE WHERE EMPCODE=:sCode"),
              {{QStringLiteral("sCode"), code}});
@@ -164,7 +180,7 @@ void EmployeeService::remove(const QString& code)
 
 void EmployeeService::generateImCodes(const std::vector<std::pair<QString, QString>>& codeAndName)
 {
-    writeImCodes(m_dm.connection(), {"ZLEMPLOYEE", "EMPCODE"}, codeAndName);
+    writeImCodes(m_dm, {"ZLEMPLOYEE", "EMPCODE"}, codeAndName);
 }
 
 bool EmployeeService::setDefaultEmp(const QString& name)
@@ -179,6 +195,9 @@ bool EmployeeService::setDefaultEmp(const QString& name)
 ImportOutcome EmployeeService::importSheet(const SheetData& sheet, const EmployeeImportMapping& m,
                                            int classId, bool state, const QString& operMan)
 {
+    if (!rightAllows(QStringLiteral("mmEmp"), QStringLiteral("btnAdd")))
+        return ImportOutcome::refused(MessageKind::Warning,
+                                      RightWithheld(QStringLiteral("员工资料管理：新建")).message());
     const QString now = nowText();
     const QDate today = QDate::currentDate();
     auto cell = [&](int row, int column) { return column < 0 ? QString() : sheet.cell(row, column); };
@@ -199,6 +218,15 @@ ImportOutcome EmployeeService::importSheet(const SheetData& sheet, const Employe
                 MessageKind::Error, QStringLiteral("导入职员资料失败：") +
                                         QStringLiteral("第%1行的入职日期“%2”不是日期。").arg(r + 2).arg(d));
     }
+    if (const auto tooLong =
+            firstTooLongInSheet(m_dm, QStringLiteral("ZLEMPLOYEE"), sheet,
+                                {{QStringLiteral("EMPCODE"), m.code, QStringLiteral("工号")},
+                                 {QStringLiteral("EMPNAME"), m.name, QStringLiteral("姓名")},
+                                 {QStringLiteral("EMPSEX"), m.sex, QStringLiteral("性别")},
+                                 {QStringLiteral("EMPPHONE"), m.phone, QStringLiteral("联系电话")},
+                                 {QStringLiteral("EMPADDR"), m.addr, QStringLiteral("联系地址")},
+                                 {QStringLiteral("EMPNOTE"), m.note, QStringLiteral("备注")}}))
+        return ImportOutcome::refused(MessageKind::Error, QStringLiteral("导入职员资料失败：") + *tooLong);
     try {
         fb::Transaction tx(m_dm.connection());
         fb::Query q(tx,
@@ -219,7 +247,7 @@ ImportOutcome EmployeeService::importSheet(const SheetData& sheet, const Employe
                 .bind(QStringLiteral("p10"), now)
                 .bind(QStringLiteral("p11"), now)
                 .bind(QStringLiteral("p12"), classId)
-                .bind(QStringLiteral("p13"), PinYinInitials(name).trimmed());
+                .bind(QStringLiteral("p13"), quickCode(m_dm, QStringLiteral("ZLEMPLOYEE"), name));
             q.execute();
         }
         tx.commit();

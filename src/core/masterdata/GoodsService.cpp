@@ -4,6 +4,8 @@
 
 #include "common/PinYinInitials.h"
 #include "common/TextUtil.h"
+#include "core/admin/RightsCheck.h"
+#include "core/framework/TextWidths.h"
 #include "core/masterdata/MasterWrites.h"
 #include "data/Dm.h"
 #include "data/fb/DbError.h"
@@ -85,6 +87,18 @@ std::optional<GoodsFault> GoodsService::check(const Goods& goods, bool isNew, bo
         return GoodsFault{F::Name, str("商品名称不能为空。")};
     if (goods.classId <= 0)
         return GoodsFault{F::Class, str("该商品所属类别不能为空。")};
+    if (const auto t = firstTooLong(
+            m_dm, QStringLiteral("ZLSPINFO"),
+            {{QStringLiteral("SPCODE"), goods.code, str("商品编码"), QStringLiteral("edtCode")},
+             {QStringLiteral("SPNAME"), goods.name, str("商品名称"), QStringLiteral("edtName")},
+             {QStringLiteral("SPSN"), goods.sn, str("条形码"), QStringLiteral("edtSn")},
+             {QStringLiteral("SPKG"), goods.kg, str("商品规格"), QStringLiteral("edtKG")},
+             {QStringLiteral("SPPINPAI"), goods.pinPai, str("品牌名称"), QStringLiteral("edtPinPai")},
+             {QStringLiteral("SPCOLOR"), goods.color, str("商品颜色"), QStringLiteral("edtColor")},
+             {QStringLiteral("SPDW"), goods.dw, str("计量单位"), QStringLiteral("edtDW")},
+             {QStringLiteral("IMCODE"), goods.imCode, str("拼音简码"), QStringLiteral("edtIMCode")},
+             {QStringLiteral("SPNOTE"), goods.note, str("备注"), QStringLiteral("edtRemark")}}))
+        return GoodsFault{F::Text, t->message, t->field};
     if (!isNew)
         return std::nullopt;
     // An automatic code is taken again when saving, so the one shown may already be gone.
@@ -122,6 +136,7 @@ QString GoodsService::nextAutoCode(const QString& previous) const
 
 QString GoodsService::insert(Goods g, bool autoCode, const QString& operMan)
 {
+    requireRight(QStringLiteral("mmSpInfo"), QStringLiteral("btnAdd"), QStringLiteral("商品资料管理：新建"));
     const Settings& s = m_dm.settings();
     const QString now = nowText();
     return insertWithCode(
@@ -146,6 +161,7 @@ QString GoodsService::insert(Goods g, bool autoCode, const QString& operMan)
 
 void GoodsService::update(Goods g, const QString& operMan)
 {
+    requireRight(QStringLiteral("mmSpInfo"), QStringLiteral("btnMod"), QStringLiteral("商品资料管理：修改"));
     const Settings& s = m_dm.settings();
     fb::Transaction tx(m_dm.connection());
     fb::exec(
@@ -198,6 +214,7 @@ std::optional<Goods> GoodsService::find(const QString& code) const
 
 GoodsService::RenameResult GoodsService::renameCode(const QString& oldCode, const QString& newCode)
 {
+    requireRight(QStringLiteral("mmSpInfo"), QStringLiteral("btnMod"), QStringLiteral("商品资料管理：修改"));
     switch (renameKey(m_dm.connection(), {"ZLSPINFO", "SPCODE"}, kRenames, oldCode, newCode)) {
     case core::RenameResult::Blank:
         return RenameResult::Blank;
@@ -221,6 +238,7 @@ bool GoodsService::isInUse(const QString& code) const
 
 GoodsService::DeleteResult GoodsService::remove(const QString& code)
 {
+    requireRight(QStringLiteral("mmSpInfo"), QStringLiteral("btnDel"), QStringLiteral("商品资料管理：删除"));
     fb::Transaction tx(m_dm.connection());
     if (inUse(tx, code))
         return DeleteResult::InUse;
@@ -231,6 +249,7 @@ GoodsService::DeleteResult GoodsService::remove(const QString& code)
 
 GoodsService::BatchDeleteResult GoodsService::removeMany(const QStringList& codes)
 {
+    requireRight(QStringLiteral("mmSpInfo"), QStringLiteral("btnDel"), QStringLiteral("商品资料管理：删除"));
     BatchDeleteResult result;
     for (const QString& code : codes) {
         try {
@@ -248,6 +267,7 @@ GoodsService::BatchDeleteResult GoodsService::removeMany(const QStringList& code
 
 void GoodsService::setForCodes(BatchField field, const QVariant& value, const QStringList& codes)
 {
+    requireRight(QStringLiteral("mmSpInfo"), QStringLiteral("btnMod"), QStringLiteral("商品资料管理：修改"));
     QString column;
     QVariant v = value;
     switch (field) {
@@ -279,12 +299,15 @@ void GoodsService::setForCodes(BatchField field, const QVariant& value, const QS
 
 void GoodsService::generateImCodes(const std::vector<std::pair<QString, QString>>& codeAndName)
 {
-    writeImCodes(m_dm.connection(), {"ZLSPINFO", "SPCODE"}, codeAndName);
+    writeImCodes(m_dm, {"ZLSPINFO", "SPCODE"}, codeAndName);
 }
 
 GoodsImportResult GoodsService::importSheet(const SheetData& sheet, const GoodsImportMapping& m, int classId,
                                             bool state, const QString& operMan)
 {
+    if (!rightAllows(QStringLiteral("mmSpInfo"), QStringLiteral("btnAdd")))
+        return ImportOutcome::refused(MessageKind::Warning,
+                                      RightWithheld(QStringLiteral("商品资料管理：新建")).message());
     GoodsImportResult result;
     const Settings& s = m_dm.settings();
     const QString now = nowText();
@@ -308,6 +331,16 @@ GoodsImportResult GoodsService::importSheet(const SheetData& sheet, const GoodsI
         return d->rounded(places);
     };
 
+    if (const auto tooLong = firstTooLongInSheet(m_dm, QStringLiteral("ZLSPINFO"), sheet,
+                                                 {{QStringLiteral("SPCODE"), m.code, str("商品编码")},
+                                                  {QStringLiteral("SPNAME"), m.name, str("商品名称")},
+                                                  {QStringLiteral("SPSN"), m.sn, str("条形码")},
+                                                  {QStringLiteral("SPKG"), m.kg, str("商品规格")},
+                                                  {QStringLiteral("SPDW"), m.dw, str("计量单位")},
+                                                  {QStringLiteral("SPPINPAI"), m.pinPai, str("品牌名称")},
+                                                  {QStringLiteral("SPCOLOR"), m.color, str("商品颜色")},
+                                                  {QStringLiteral("SPNOTE"), m.note, str("备注")}}))
+        return ImportOutcome::refused(MessageKind::Error, str("导入商品资料失败：") + *tooLong);
     try {
         fb::Transaction tx(m_dm.connection());
         fb::Query q(
@@ -346,7 +379,7 @@ GoodsImportResult GoodsService::importSheet(const SheetData& sheet, const GoodsI
                 .bind(QStringLiteral("p15"), state)
                 .bind(QStringLiteral("p16"), QVariant::fromValue(*low))
                 .bind(QStringLiteral("p17"), QVariant::fromValue(*hi))
-                .bind(QStringLiteral("p18"), PinYinInitials(name));
+                .bind(QStringLiteral("p18"), quickCode(m_dm, QStringLiteral("ZLSPINFO"), name));
             q.execute();
         }
         tx.commit();

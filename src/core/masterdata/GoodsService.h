@@ -26,10 +26,12 @@ struct GoodsFault
         Name,
         Class,
         State,
-        Kg
+        Kg,
+        Text // a text too long for its column; `edit` names the edit
     };
     Field field;
     QString message;
+    QString edit = {};
 };
 
 /// Outcome of a goods import.

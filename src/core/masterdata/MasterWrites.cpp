@@ -1,6 +1,8 @@
 #include "core/masterdata/MasterWrites.h"
 
 #include "common/PinYinInitials.h"
+#include "core/framework/TextWidths.h"
+#include "data/Dm.h"
 #include "data/fb/DbError.h"
 #include "data/fb/Query.h"
 #include "data/fb/ResultSet.h"
@@ -75,14 +77,14 @@ QString insertWithCode(fb::Connection& connection, bool autoCode, const QString&
     }
 }
 
-void writeImCodes(fb::Connection& connection, KeyColumn key,
-                  const std::vector<std::pair<QString, QString>>& keyAndName)
+void writeImCodes(Dm& dm, KeyColumn key, const std::vector<std::pair<QString, QString>>& keyAndName)
 {
-    fb::Transaction tx(connection);
+    const QString table = name(key.table);
+    fb::Transaction tx(dm.connection());
     fb::Query q(
         tx, QStringLiteral("UPDATE %1 SET IMCODE=:p1 WHERE %2=:p2").arg(name(key.table), name(key.column)));
     for (const auto& [code, text] : keyAndName) {
-        q.bind(QStringLiteral("p1"), PinYinInitials(text).trimmed()).bind(QStringLiteral("p2"), code);
+        q.bind(QStringLiteral("p1"), quickCode(dm, table, text)).bind(QStringLiteral("p2"), code);
         q.execute();
     }
     tx.commit();

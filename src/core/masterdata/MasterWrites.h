@@ -14,6 +14,10 @@ class Connection;
 class Transaction;
 } // namespace hemu::fb
 
+namespace hemu {
+class Dm;
+}
+
 namespace hemu::core {
 
 /// A column that holds the key of a master record (a code or a name). Both names come from
@@ -43,8 +47,8 @@ QString insertWithCode(fb::Connection& connection, bool autoCode, const QString&
                        const std::function<QString(const QString& previous)>& nextCode,
                        const std::function<void(fb::Transaction& tx, const QString& code)>& write);
 
-/// Writes IMCODE = the pinyin initials of the name for each (key, name), in one transaction.
-void writeImCodes(fb::Connection& connection, KeyColumn key,
-                  const std::vector<std::pair<QString, QString>>& keyAndName);
+/// Writes IMCODE = the pinyin initials of the name for each (key, name), in one transaction,
+/// each cut to the column's width.
+void writeImCodes(Dm& dm, KeyColumn key, const std::vector<std::pair<QString, QString>>& keyAndName);
 
 } // namespace hemu::core

@@ -4,6 +4,8 @@
 
 #include "common/PinYinInitials.h"
 #include "common/TextUtil.h"
+#include "core/admin/RightsCheck.h"
+#include "core/framework/TextWidths.h"
 #include "core/masterdata/MasterWrites.h"
 #include "data/Dm.h"
 #include "data/fb/DbError.h"
@@ -102,6 +104,20 @@ std::optional<FieldFault> PartnerService::check(const Partner& p, bool isNew, bo
         return FieldFault{QStringLiteral("cbbState"), QStringLiteral("使用状态不能为空。")};
     if (p.classId <= 0)
         return FieldFault{QStringLiteral("edtClass"), QStringLiteral("所属分类不能为空。")};
+    auto v = [](const char* column, const QString& text, const char* caption, const char* field) {
+        return TextValue{QString::fromLatin1(column), text, QString::fromUtf8(caption),
+                         QString::fromLatin1(field)};
+    };
+    if (const auto t = firstTooLong(
+            m_dm, QStringLiteral("ZLCUSTOM"),
+            {v("CUSCODE", p.code, "编码", "edtCode"), v("CUSNAME", p.name, "名称", "edtName"),
+             v("CUSMAN", p.man, "联系人", "edtMan"), v("CUSPHONE", p.phone, "电话", "edtPhone"),
+             v("CUSFAX", p.fax, "传真", "edtFax"), v("CUSEMAIL", p.email, "电子邮箱", "edtEmail"),
+             v("CUSADDR", p.addr, "联系地址", "edtAddr"), v("CUSURL", p.url, "企业网址", "edtUrl"),
+             v("CUSBANK", p.bank, "开户行", "edtBank"), v("CUSACCNO", p.accNo, "帐号", "edtAcc"),
+             v("CUSTAXNO", p.taxNo, "税号", "edtTax"), v("IMCODE", p.imCode, "拼音", "edtIMCode"),
+             v("CUSNOTE", p.note, "备注说明", "edtRemark")}))
+        return FieldFault{t->field, t->message};
     // An automatic code is taken again when saving, so the one shown may already be gone.
     if (isNew && !autoCode && m_dm.haveValue(QStringLiteral("ZlCustom"), QStringLiteral("CusCode"), p.code))
         return FieldFault{QStringLiteral("edtCode"), QStringLiteral("系统已存在相同的编码，请重新录入。")};
@@ -110,6 +126,7 @@ std::optional<FieldFault> PartnerService::check(const Partner& p, bool isNew, bo
 
 QString PartnerService::insert(Partner p, bool autoCode, const QString& operMan)
 {
+    requireRight(QStringLiteral("mmCustom"), QStringLiteral("btnAdd"), QStringLiteral("客户资料管理：新建"));
     const QString now = nowText();
     return insertWithCode(
         m_dm.connection(), autoCode, p.code, kAutoCodeAttempts,
@@ -136,6 +153,7 @@ QString PartnerService::insert(Partner p, bool autoCode, const QString& operMan)
 
 void PartnerService::update(const Partner& p, const QString& operMan)
 {
+    requireRight(QStringLiteral("mmCustom"), QStringLiteral("btnMod"), QStringLiteral("客户资料管理：修改"));
     fb::Transaction tx(m_dm.connection());
     fb::Params params = partnerParams(p, operMan);
     params.push_back({QStringLiteral("CUSCODE"), p.code});
@@ -180,6 +198,7 @@ std::optional<Partner> PartnerService::find(const QString& code) const
 
 RenameResult PartnerService::renameCode(const QString& oldCode, const QString& newCode)
 {
+    requireRight(QStringLiteral("mmCustom"), QStringLiteral("btnMod"), QStringLiteral("客户资料管理：修改"));
     return renameKey(m_dm.connection(), {"ZLCUSTOM", "CUSCODE"}, kRenames, oldCode, newCode);
 }
 
@@ -193,6 +212,7 @@ bool PartnerService::isInUse(const QString& code) const
 
 PartnerService::DeleteResult PartnerService::remove(const QString& code)
 {
+    requireRight(QStringLiteral("mmCustom"), QStringLiteral("btnDel"), QStringLiteral("客户资料管理：删除"));
     fb::Transaction tx(m_dm.connection());
     if (inUse(tx, code))
         return DeleteResult::InUse;
@@ -206,12 +226,15 @@ PartnerService::DeleteResult PartnerService::remove(const QString& code)
 
 void PartnerService::generateImCodes(const std::vector<std::pair<QString, QString>>& codeAndName)
 {
-    writeImCodes(m_dm.connection(), {"ZLCUSTOM", "CUSCODE"}, codeAndName);
+    writeImCodes(m_dm, {"ZLCUSTOM", "CUSCODE"}, codeAndName);
 }
 
 ImportOutcome PartnerService::importSheet(const SheetData& sheet, const PartnerImportMapping& m, int classId,
                                           bool state, const QString& operMan)
 {
+    if (!rightAllows(QStringLiteral("mmCustom"), QStringLiteral("btnAdd")))
+        return ImportOutcome::refused(MessageKind::Warning,
+                                      RightWithheld(QStringLiteral("客户资料管理：新建")).message());
     const QString now = nowText();
     auto cell = [&](int row, int column) { return column < 0 ? QString() : sheet.cell(row, column); };
     auto text = [&](int row, int column) { return orNull(cell(row, column)); };
@@ -225,6 +248,21 @@ ImportOutcome PartnerService::importSheet(const SheetData& sheet, const PartnerI
                 MessageKind::Warning,
                 QStringLiteral("EXCEL文件中的客户名称列为空，不能导入。请填好EXCEL的客户名称列。"));
     }
+    if (const auto tooLong =
+            firstTooLongInSheet(m_dm, QStringLiteral("ZLCUSTOM"), sheet,
+                                {{QStringLiteral("CUSCODE"), m.code, QStringLiteral("客户编码")},
+                                 {QStringLiteral("CUSNAME"), m.name, QStringLiteral("客户名称")},
+                                 {QStringLiteral("CUSMAN"), m.man, QStringLiteral("联系人")},
+                                 {QStringLiteral("CUSPHONE"), m.phone, QStringLiteral("联系电话")},
+                                 {QStringLiteral("CUSADDR"), m.addr, QStringLiteral("联系地址")},
+                                 {QStringLiteral("CUSEMAIL"), m.email, QStringLiteral("电子邮箱")},
+                                 {QStringLiteral("CUSFAX"), m.fax, QStringLiteral("传真")},
+                                 {QStringLiteral("CUSURL"), m.url, QStringLiteral("网址")},
+                                 {QStringLiteral("CUSBANK"), m.bank, QStringLiteral("开户行")},
+                                 {QStringLiteral("CUSTAXNO"), m.tax, QStringLiteral("税号")},
+                                 {QStringLiteral("CUSACCNO"), m.bankNo, QStringLiteral("帐号")},
+                                 {QStringLiteral("CUSNOTE"), m.note, QStringLiteral("备注")}}))
+        return ImportOutcome::refused(MessageKind::Error, QStringLiteral("导入客户资料失败：") + *tooLong);
     try {
         fb::Transaction tx(m_dm.connection());
         fb::Query q(
@@ -254,7 +292,7 @@ ImportOutcome PartnerService::importSheet(const SheetData& sheet, const PartnerI
                 .bind(QStringLiteral("p17"), QVariant::fromValue(Decimal()))
                 .bind(QStringLiteral("p18"), classId)
                 .bind(QStringLiteral("p19"), text(r, m.man))
-                .bind(QStringLiteral("p20"), PinYinInitials(name).trimmed());
+                .bind(QStringLiteral("p20"), quickCode(m_dm, QStringLiteral("ZLCUSTOM"), name));
             q.execute();
         }
         tx.commit();

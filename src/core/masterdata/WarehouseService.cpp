@@ -2,6 +2,8 @@
 
 #include "common/AppPaths.h"
 #include "common/TextUtil.h"
+#include "core/admin/RightsCheck.h"
+#include "core/framework/TextWidths.h"
 #include "core/masterdata/MasterWrites.h"
 #include "data/Dm.h"
 #include "data/fb/Query.h"
@@ -51,6 +53,16 @@ std::optional<FieldFault> WarehouseService::check(const Warehouse& w, bool isNew
         return FieldFault{QStringLiteral("edtMan"), QStringLiteral("仓管员不能为空。")};
     if (!w.state)
         return FieldFault{QStringLiteral("cbbState"), QStringLiteral("请选择使用状态。")};
+    auto v = [](const char* column, const QString& text, const char* caption, const char* field) {
+        return TextValue{QString::fromLatin1(column), text, QString::fromUtf8(caption),
+                         QString::fromLatin1(field)};
+    };
+    if (const auto t = firstTooLong(
+            m_dm, QStringLiteral("ZLCKINFO"),
+            {v("CKNAME", w.name, "仓库名称", "edtCode"), v("ADDR", w.addr, "所在位置", "edtAddr"),
+             v("CKMAN", w.man, "仓管员", "edtMan"), v("CKPHONE", w.phone, "联系电话", "edtPhone"),
+             v("CKNOTE", w.note, "备注说明", "edtNote")}))
+        return FieldFault{t->field, t->message};
     if (isNew && m_dm.haveValue(QStringLiteral("zlckinfo"), QStringLiteral("ckname"), w.name))
         return FieldFault{QStringLiteral("edtCode"), QStringLiteral("已存在该仓库名称，请重新输入一个。")};
     return std::nullopt;
@@ -58,6 +70,7 @@ std::optional<FieldFault> WarehouseService::check(const Warehouse& w, bool isNew
 
 void WarehouseService::insert(const Warehouse& w, const QString& operMan)
 {
+    requireRight(QStringLiteral("mmCkInfo"), QStringLiteral("btnAdd"), QStringLiteral("仓库设置管理：新建"));
     fb::Transaction tx(m_dm.connection());
     fb::Params params = warehouseParams(w, operMan);
     params.push_back({QStringLiteral("INPUTDATE"), nowText()});
@@ -72,6 +85,7 @@ void WarehouseService::insert(const Warehouse& w, const QString& operMan)
 
 void WarehouseService::update(const Warehouse& w, const QString& operMan)
 {
+    requireRight(QStringLiteral("mmCkInfo"), QStringLiteral("btnMod"), QStringLiteral("仓库设置管理：修改"));
     fb::Transaction tx(m_dm.connection());
     fb::exec(tx,
              QStringLiteral("UPDATE ZLCKINFO SET ADDR=:ADDR, CKMAN=:CKMAN, CKPHONE=:CKPHONE, CKNOTE=:CKNOTE, "
@@ -107,6 +121,7 @@ bool WarehouseService::isInUse(const QString& name) const
 
 WarehouseService::DeleteResult WarehouseService::remove(const QString& name)
 {
+    requireRight(QStringLiteral("mmCkInfo"), QStringLiteral("btnDel"), QStringLiteral("仓库设置管理：删除"));
     fb::Transaction tx(m_dm.connection());
     if (inUse(tx, name))
         return DeleteResult::InUse;
@@ -118,6 +133,7 @@ WarehouseService::DeleteResult WarehouseService::remove(const QString& name)
 
 RenameResult WarehouseService::renameName(const QString& oldName, const QString& newName)
 {
+    requireRight(QStringLiteral("mmCkInfo"), QStringLiteral("btnMod"), QStringLiteral("仓库设置管理：修改"));
     return renameKey(m_dm.connection(), {"ZLCKINFO", "CKNAME"}, kRenames, oldName, newName);
 }
 

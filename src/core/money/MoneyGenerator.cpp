@@ -54,7 +54,7 @@ MoneyGenerated generateMoneyRecords(fb::Connection& connection, int count, const
         connection,
         QStringLiteral("SELECT FIRST :n CUSCODE FROM ZLCUSTOM c WHERE NOT EXISTS (SELECT 1 FROM INITMONEY i "
                        "WHERE i.CUSCODE=c.CUSCODE) ORDER BY CUSCODE"),
-        2 * count);
+        4 * count);
     const QStringList accounts = column(
         connection,
         QStringLiteral("SELECT FIRST :n BANKCODE FROM ZLBANK WHERE BANKSTATE=TRUE ORDER BY BANKCODE"), 10);
@@ -79,13 +79,18 @@ MoneyGenerated generateMoneyRecords(fb::Connection& connection, int count, const
     const QDate start = today.addMonths(-1);
     MoneyService svc(connection);
 
-    // Opening balances: the first half of the partners owe, the second half are owed.
-    for (int i = 0; i < partners.size(); ++i) {
-        const MoneyKind& kind = moneyKind(i % 2 == 0 ? MoneyKindId::InitGet : MoneyKindId::InitPay);
+    // Opening balances: the first partners owe the company, the last ones are owed (customers
+    // come first in the demo's partner list, suppliers last).
+    const int n = int(partners.size());
+    const int half = std::max(1, n / 2);
+    const int openings = std::min(count, half);
+    for (int i = 0; i < 2 * openings && n >= 2; ++i) {
+        const bool receivable = i < openings;
+        const MoneyKind& kind = moneyKind(receivable ? MoneyKindId::InitGet : MoneyKindId::InitPay);
         MoneyRecord r;
         r.date = start;
         r.billMan = man;
-        r.cusCode = partners[i];
+        r.cusCode = receivable ? partners[i] : partners[n - 1 - (i - openings)];
         r.cusName = partnerName(r.cusCode);
         r.money = Decimal::fromInt(1000 + 250 * (i % 17));
         r.note = QStringLiteral("建账时的期初余额");
@@ -104,7 +109,7 @@ MoneyGenerated generateMoneyRecords(fb::Connection& connection, int count, const
         MoneyRecord r;
         r.date = start.addDays(i % 28);
         r.billMan = employees.isEmpty() ? operName : employees[i % employees.size()];
-        r.cusCode = partners[i % partners.size()];
+        r.cusCode = receipt || n < 2 ? partners[(i / 2) % half] : partners[half + (i / 2) % (n - half)];
         r.cusName = partnerName(r.cusCode);
         r.bankCode = accounts[i % accounts.size()];
         r.bankName = bankName(r.bankCode);
@@ -121,11 +126,20 @@ MoneyGenerated generateMoneyRecords(fb::Connection& connection, int count, const
             svc.audit(kind, r.code, operName);
     }
     const MoneyKind& sz = moneyKind(MoneyKindId::SzMoney);
+    QString incomeFee;
+    for (const QString& fee : fees) {
+        if (fee.contains(QStringLiteral("收入"))) {
+            incomeFee = fee;
+            break;
+        }
+    }
     for (int i = 0; i < 2 * count; ++i) {
         MoneyRecord r;
         r.date = start.addDays(i % 28);
         r.billMan = man;
-        r.feeType = fees[i % fees.size()];
+        // The third record is income when the list has an income type, so even a small
+        // account set shows both directions.
+        r.feeType = i == 2 && !incomeFee.isEmpty() ? incomeFee : fees[i % fees.size()];
         const bool income = r.feeType.contains(QStringLiteral("收入"));
         r.szType = income ? incomeText() : expenseText();
         r.bankCode = accounts[i % accounts.size()];

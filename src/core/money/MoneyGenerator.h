@@ -19,8 +19,9 @@ struct MoneyGenerated
 
 /// Fills an account set that already has partners and employees with money records made
 /// through MoneyService, so every balance is what the program itself would have made:
-/// `count` opening receivables and as many payables (each for a partner without one),
-/// advance receipts and payments (three in four audited) and income/expense records (rent,
+/// `count` opening receivables for the first partners without one and as many payables for
+/// the last ones (at most half the partners each), advance receipts from the first half and
+/// payments to the second half (three in four audited) and income/expense records (rent,
 /// wages and the other fee types of type list 12, most audited, the last left as drafts).
 /// An account set without an account or a fee-type list gets "B001 现金" and a short list.
 /// Dates fall in the month before `today`. Throws fb::DbError.

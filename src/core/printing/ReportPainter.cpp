@@ -98,6 +98,9 @@ void drawBorder(QPainter& p, const ReportItem& it, const QRectF& r, const Scale&
         p.drawLine(r.bottomLeft(), r.bottomRight());
 }
 
+// Smallest share of its font size a single-line text is shrunk to before it is clipped.
+constexpr double kMinShrink = 0.5;
+
 void drawText(QPainter& p, const PreparedReport& rep, const ReportItem& it, const QString& text,
               const QRectF& r, const Scale& s)
 {
@@ -109,11 +112,11 @@ void drawText(QPainter& p, const PreparedReport& rep, const ReportItem& it, cons
     const double pad = kTextPaddingMm * s.x;
     const QRectF inner = r.adjusted(pad, 0, -pad, 0);
     if (!it.wordWrap && !failed) {
-        // A long goods name in a narrow column: a slightly smaller font reads better than a
-        // cut-off name. Down to 70 %, then the cell clips.
+        // A long goods name or specification in a narrow column: a smaller font reads better
+        // than a cut-off text. Down to half the size (still legible on paper), then the cell clips.
         const double width = QFontMetricsF(font, p.device()).horizontalAdvance(text);
         if (width > inner.width() && inner.width() > 0)
-            font.setPointSizeF(font.pointSizeF() * std::max(0.7, inner.width() / width * 0.98));
+            font.setPointSizeF(font.pointSizeF() * std::max(kMinShrink, inner.width() / width * 0.98));
     }
     p.setFont(font);
     p.save();

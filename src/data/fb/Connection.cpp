@@ -108,6 +108,8 @@ void Connection::attach(const ConnectParams& params, bool create)
         if (!params.password.isEmpty())
             dpb->insertString(&st, isc_dpb_password, params.password.toUtf8().constData());
         dpb->insertString(&st, isc_dpb_lc_ctype, "UTF8");
+        if (params.noDatabaseTriggers)
+            dpb->insertInt(&st, isc_dpb_no_db_triggers, 1);
         if (create) {
             dpb->insertInt(&st, isc_dpb_page_size, 16384);
             dpb->insertInt(&st, isc_dpb_sql_dialect, 3);

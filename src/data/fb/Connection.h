@@ -19,6 +19,9 @@ struct ConnectParams
     QString host; // "127.0.0.1/9291" style, empty for a local file
     QString user = QStringLiteral("SYSDBA");
     QString password;
+    /// Attaches without running the database's own ON CONNECT / ON TRANSACTION triggers: for
+    /// files from outside (a backup being checked) whose triggers must not run here.
+    bool noDatabaseTriggers = false;
 };
 
 /// One attachment to a Firebird database. Not thread-safe; one per thread.

@@ -40,14 +40,12 @@ EditUserDialog::EmployeePick pickFromList(QWidget* parent)
     table->verticalHeader()->hide();
     table->horizontalHeader()->setStretchLastSection(true);
     try {
-        const fb::ResultSet rs = fb::select(
-            Dm::current().connection(),
-            QStringLiteral(
-                "SELECT EMPCODE, EMPNAME FROM ZLEMPLOYEE WHERE EMPSTATE=TRUE ORDER BY EMPCODE ASC"));
-        table->setRowCount(rs.size());
-        for (int i = 0; i < rs.size(); ++i)
-            for (int c = 0; c < 2; ++c)
-                table->setItem(i, c, new QTableWidgetItem(rs.value(i, c).toString().trimmed()));
+        const auto employees = core::operators::employeesInUse(Dm::current().connection());
+        table->setRowCount(int(employees.size()));
+        for (int i = 0; i < int(employees.size()); ++i) {
+            table->setItem(i, 0, new QTableWidgetItem(employees[size_t(i)].first));
+            table->setItem(i, 1, new QTableWidgetItem(employees[size_t(i)].second));
+        }
     } catch (const fb::DbError& e) {
         ShowError(e.message(), caption::error());
         return std::nullopt;
@@ -164,15 +162,12 @@ EditUserDialog::EditUserDialog(bool adding, const QString& code, QWidget* parent
 void EditUserDialog::load()
 {
     try {
-        const fb::ResultSet rs = fb::select(
-            Dm::current().connection(),
-            QStringLiteral("SELECT USERNAME, USESTATE, USERNOTE FROM ZLUSERINFO WHERE USERCODE=:sCode"),
-            {{QStringLiteral("sCode"), m_code}});
-        if (rs.isEmpty())
+        const std::optional<core::OperatorRow> op = core::operators::find(Dm::current().connection(), m_code);
+        if (!op)
             return;
-        m_name->setText(rs.value(0, 0).toString().trimmed());
-        m_state->setCurrentIndex(rs.value(0, 1).toInt() == 1 ? 0 : 1);
-        m_note->setText(rs.value(0, 2).toString().trimmed());
+        m_name->setText(op->name);
+        m_state->setCurrentIndex(op->useState == 1 ? 0 : 1);
+        m_note->setText(op->note);
     } catch (const fb::DbError& e) {
         ShowError(e.message(), caption::error());
     }

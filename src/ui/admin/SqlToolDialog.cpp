@@ -104,7 +104,7 @@ void SqlToolDialog::execute()
     fb::Connection& connection = Dm::current().connection();
     if (m_query->isChecked()) {
         try {
-            m_model->setRows(core::sqltool::query(connection, text));
+            m_model->setRows(core::sqltool::query(connection, Dm::current().userCode, text));
         } catch (const std::exception& e) {
             ShowWarning(QStringLiteral("查询失败：") + errorText(e), caption::warning());
             return;
@@ -113,7 +113,7 @@ void SqlToolDialog::execute()
         return;
     }
     try {
-        core::sqltool::update(connection, text);
+        core::sqltool::update(connection, Dm::current().userCode, text);
     } catch (const std::exception& e) {
         ShowWarning(QStringLiteral("更新失败：") + errorText(e), caption::warning());
         return;

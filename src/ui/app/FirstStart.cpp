@@ -35,8 +35,13 @@ bool prepareFirstStart()
                   errorText(e));
         return false;
     }
-    if (!setup::listLocalAccountSets().empty())
-        return true;
+    try {
+        if (!setup::listLocalAccountSets().empty())
+            return true;
+    } catch (const std::exception& e) {
+        ShowError(QStringLiteral("读取账套列表失败：") + errorText(e));
+        return false;
+    }
     if (!AskYesNo(
             QStringLiteral("欢迎使用禾木进销存高级版。\n程序目录已建立：%1\n是否建立一个带示范数据的账套"
                            "（demo），以便熟悉软件的使用？")

@@ -8,6 +8,7 @@
 #include "ui/app/LoginWindow.h"
 #include "ui/app/SelectDbWindow.h"
 #include "ui/app/ServerConfigHook.h"
+#include "ui/app/TerminationSignals.h"
 
 namespace hemu::ui {
 
@@ -21,6 +22,7 @@ bool StartupSequence::run(Dm& dm)
         SelectDbWindow window(dbType);
         if (!window.connectCatalogue())
             return false;
+        takeTerminationSignals(); // the engine set its own handlers when it started
         window.exec();
         if (!window.canLogin())
             return false;
@@ -30,6 +32,7 @@ bool StartupSequence::run(Dm& dm)
     Dm::setCurrent(&dm);
     try {
         dm.connect(choice);
+        takeTerminationSignals();
     } catch (const fb::DbError& e) {
         dm.disconnect();
         ShowError(e.message());

@@ -1,11 +1,17 @@
 #include "ui/backup/BackupActions.h"
 
+#include <QDate>
+#include <QDir>
 #include <QFileDialog>
+#include <QFileInfo>
 
 #include "common/AppPaths.h"
+#include "common/Messenger.h"
 #include "core/backup/BackupService.h"
 #include "data/Dm.h"
+#include "data/fb/DbError.h"
 #include "ui/backup/InitSysDialog.h"
+#include "ui/framework/FileDialogs.h"
 #include "ui/main/WindowRegistry.h"
 
 namespace hemu::ui {
@@ -30,6 +36,36 @@ QString fileFilter(bool withPlainDatabase)
                              : QStringLiteral("禾木软件账套文件 (*.fbz)");
 }
 
+void backupFromMenu(QWidget* parent)
+{
+    backup::BackupService service(Dm::current());
+    switch (service.edition()) {
+    case 326: {
+        if (!service.checkBackupSource())
+            return;
+        const QString title = QStringLiteral("备份当前帐套");
+        QDir().mkpath(AppPaths::backupDir());
+        // Proposed: Backup/<account set>_<date>.fbz; the user may rename it.
+        const QString proposal =
+            FileDialogs::proposal(AppPaths::backupDir(),
+                                  QFileInfo(service.accountSetFile()).completeBaseName() + QLatin1Char('_') +
+                                      QDate::currentDate().toString(QStringLiteral("yyyyMMdd")),
+                                  QStringLiteral("fbz"));
+        const QString name = saveResponder()
+                                 ? saveResponder()(title, proposal, fileFilter(false))
+                                 : QFileDialog::getSaveFileName(parent, title, proposal, fileFilter(false));
+        if (!name.isEmpty())
+            service.backupTo(name);
+        return;
+    }
+    case 929:
+        service.backupOnServer();
+        return;
+    default: // the cloud edition backs up when leaving
+        return;
+    }
+}
+
 } // namespace
 
 void setBackupSaveResponder(BackupFileResponder responder)
@@ -44,25 +80,10 @@ void setBackupOpenResponder(BackupFileResponder responder)
 
 void runMenuBackup(QWidget* parent)
 {
-    backup::BackupService service(Dm::current());
-    switch (service.edition()) {
-    case 326: {
-        if (!service.checkBackupSource())
-            return;
-        const QString title = QStringLiteral("备份当前帐套");
-        const QString folder = AppPaths::backupDir();
-        const QString name = saveResponder()
-                                 ? saveResponder()(title, folder, fileFilter(false))
-                                 : QFileDialog::getSaveFileName(parent, title, folder, fileFilter(false));
-        if (!name.isEmpty())
-            service.backupTo(name);
-        return;
-    }
-    case 929:
-        service.backupOnServer();
-        return;
-    default: // the cloud edition backs up when leaving
-        return;
+    try {
+        backupFromMenu(parent);
+    } catch (const fb::DbError& e) { // a withheld right, refused by the service itself
+        ShowWarning(e.message());
     }
 }
 
@@ -73,6 +94,7 @@ void runMenuRestore(QWidget* parent)
         return;
     const QString title = QStringLiteral("恢复当前帐套文件");
     const QString folder = AppPaths::backupDir();
+    QDir().mkpath(folder);
     const QString name = openResponder()
                              ? openResponder()(title, folder, fileFilter(true))
                              : QFileDialog::getOpenFileName(parent, title, folder, fileFilter(true));

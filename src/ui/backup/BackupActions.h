@@ -9,7 +9,8 @@ class QWidget;
 namespace hemu::ui {
 
 /// The file dialogs of backup and restore; tests answer them instead of a person.
-/// Gets the title, the initial folder and the filter; returns the path, empty for cancel.
+/// Gets the title, the initial folder (the backup's: a proposed file in it) and the filter;
+/// returns the path, empty for cancel.
 using BackupFileResponder =
     std::function<QString(const QString& title, const QString& folder, const QString& filter)>;
 void setBackupSaveResponder(BackupFileResponder responder);

@@ -77,8 +77,18 @@ InitSysDialog::InitSysDialog(Dm& dm, QWidget* parent) : QDialog(parent), m_dm(dm
     m_more = new QPushButton(QStringLiteral("高级选项>>"), this);
     m_more->setObjectName(QStringLiteral("btnMore"));
     connect(m_more, &QPushButton::clicked, this, &InitSysDialog::toggleAdvanced);
+    // The way out: 关闭 (and Escape, as in every dialog) closes without clearing anything.
+    auto* close = new QPushButton(QStringLiteral("关闭(&C)"), this);
+    close->setObjectName(QStringLiteral("btnClose"));
+    connect(close, &QPushButton::clicked, this, &QDialog::reject);
+    // No button is the default one: Enter must never start an irreversible clearing.
+    for (QPushButton* b : {start, m_more, close}) {
+        b->setAutoDefault(false);
+        b->setDefault(false);
+    }
     buttons->addWidget(start);
     buttons->addWidget(m_more);
+    buttons->addWidget(close);
     buttons->addStretch();
     top->addLayout(buttons);
     layout->addLayout(top);
@@ -169,6 +179,12 @@ void InitSysDialog::startClearing()
         m_table->scrollToItem(m_table->item(row, StatusColumn));
         QApplication::processEvents();
     });
+}
+
+void InitSysDialog::reject()
+{
+    if (!m_running)
+        QDialog::reject();
 }
 
 } // namespace hemu::ui

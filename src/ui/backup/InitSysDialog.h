@@ -41,6 +41,9 @@ public:
     /// "开始清除(&Y)".
     void startClearing();
 
+    /// 关闭 and Escape; ignored while a clearing runs (it finishes first).
+    void reject() override;
+
 private:
     Dm& m_dm;
     QTableWidget* m_table = nullptr;

@@ -3,9 +3,12 @@
 #include <iterator>
 #include <optional>
 
+#include <QAbstractSpinBox>
 #include <QAction>
 #include <QApplication>
+#include <QCheckBox>
 #include <QClipboard>
+#include <QComboBox>
 #include <QDateEdit>
 #include <QDir>
 #include <QGridLayout>
@@ -21,22 +24,27 @@
 #include <QVBoxLayout>
 
 #include "common/AppPaths.h"
+#include "common/Decimal.h"
 #include "common/IniFile.h"
 #include "common/Messenger.h"
+#include "core/admin/RightsCheck.h"
 #include "core/bills/GoodsFilling.h"
 #include "data/Dm.h"
 #include "data/fb/DbError.h"
 #include "data/fb/ResultSet.h"
-#include "ui/bills/BaseDataManager.h"
+#include "ui/framework/BaseDataManager.h"
 #include "ui/bills/BillGridWidget.h"
 #include "ui/bills/BillListCaptions.h"
 #include "ui/bills/PickEdit.h"
+#include "ui/framework/DataGrid.h"
+#include "ui/framework/RowsModel.h"
 #include "ui/framework/StrGridColSetDialog.h"
 #include "ui/main/Rights.h"
 #include "ui/masterdata/EmployeePicker.h"
 #include "ui/masterdata/GoodsPicker.h"
 #include "ui/framework/DataGrid.h"
 #include "ui/framework/RowsModel.h"
+#include "ui/framework/ScreenFit.h"
 
 namespace hemu::ui {
 
@@ -195,6 +203,13 @@ void BaseBillForm::buildUi()
     root->addWidget(m_grid, 1);
     connect(m_grid, &BillGridWidget::enterPressed, this, &BaseBillForm::gridEnter);
     connect(m_grid, &BillGridWidget::typed, this, [this](int, int) { recalc(); });
+    // A left cell shows its number as the rest of the grid does (the formats may change while
+    // the window is open, so they are read each time).
+    m_grid->setCellFormatter([this](int column, const QString& text) {
+        return bills::NumberFormats::fromSettings(Dm::current().settings())
+            .cellText(bills::layoutColumns(m_kind.layout), column, text);
+    });
+    connect(m_grid, &BillGridWidget::cellLeft, this, [this](int, int) { recalc(); });
     connect(m_grid, &QTableWidget::cellClicked, this, [this](int, int) { recalc(); });
     connect(m_grid, &BillGridWidget::goodsButtonClicked, this, &BaseBillForm::pickGoods);
     connect(m_grid, &BillGridWidget::priceButtonClicked, this, [this] { queryPrice(); });
@@ -349,23 +364,36 @@ void BaseBillForm::applyModeRules()
         button(QStringLiteral("btnAdd"))->setEnabled(false);
         menuAction(QStringLiteral("mmDel"))->setEnabled(false);
         menuAction(QStringLiteral("mmAddRow"))->setEnabled(false);
+        setInputsReadOnly();
     }
     menuAction(QStringLiteral("mmClean"))->setEnabled(m_opt == NewMode);
 }
 
-void BaseBillForm::fillSpToGrid(const QStringList& spCodes)
+void BaseBillForm::setInputsReadOnly()
 {
-    if (spCodes.isEmpty())
-        return;
-    try {
-        bills::GoodsFilling filling(Dm::current().connection(), Dm::current().settings());
-        bills::BillGrid g = m_grid->data();
-        filling.fill(g, spCodes, m_grid->currentRow(), {m_kind.fillKey, warehouse(), m_cusCode});
-        m_grid->setData(g);
-    } catch (const fb::DbError& e) {
-        ShowError(e.message());
+    // A viewed bill cannot be saved, so nothing in it may look as if it could be changed:
+    // edits and date fields stay readable (and copyable) but take no typing, pickers and
+    // drop-downs do not open.
+    const auto outsideGrid = [this](const QWidget* w) { return !m_grid->isAncestorOf(w); };
+    for (QLineEdit* e : findChildren<QLineEdit*>())
+        if (outsideGrid(e))
+            e->setReadOnly(true);
+    for (QAbstractSpinBox* e : findChildren<QAbstractSpinBox*>()) {
+        if (!outsideGrid(e))
+            continue;
+        e->setReadOnly(true);
+        e->setButtonSymbols(QAbstractSpinBox::NoButtons);
+        if (auto* date = qobject_cast<QDateTimeEdit*>(e))
+            date->setCalendarPopup(false);
     }
-    recalc();
+    for (QComboBox* c : findChildren<QComboBox*>())
+        if (outsideGrid(c))
+            c->setEnabled(false);
+    for (QCheckBox* c : findChildren<QCheckBox*>())
+        if (outsideGrid(c))
+            c->setEnabled(false);
+    for (PickEdit* p : findChildren<PickEdit*>())
+        p->button()->setEnabled(false);
 }
 
 // --- flows ------------------------------------------------------------------------------
@@ -382,15 +410,24 @@ void BaseBillForm::save()
     QPushButton* btnSH = button(QStringLiteral("btnSH"));
     if (!btnSave->isEnabled())
         return;
-    if (!checkBill())
+    try {
+        if (!checkBill())
+            return;
+    } catch (const DecimalOverflow& e) {
+        ShowWarning(QString::fromUtf8(e.what()));
         return;
+    }
     std::optional<ProgressScope> progress;
     progress.emplace(QStringLiteral("正在存入数据，请稍后..."));
     bool ok = false;
-    if (m_opt == NewMode)
-        ok = saveNewBill();
-    else if (m_opt == EditMode)
-        ok = saveEditedBill();
+    try {
+        if (m_opt == NewMode)
+            ok = saveNewBill();
+        else if (m_opt == EditMode)
+            ok = saveEditedBill();
+    } catch (const DecimalOverflow& e) {
+        ShowWarning(QString::fromUtf8(e.what()));
+    }
     if (!ok) {
         progress.reset();
         ShowError(QStringLiteral("保存失败"));
@@ -399,7 +436,8 @@ void BaseBillForm::save()
     btnSave->setEnabled(false);
     m_grid->setLocked(true);
     if (m_opt == NewMode)
-        button(QStringLiteral("btnAdd"))->setEnabled(true);
+        button(QStringLiteral("btnAdd"))
+            ->setEnabled(core::rightAllows(m_kind.menuName, QStringLiteral("btnAdd")));
     m_ifSave = true;
     m_ifDel = 0; // the deleted lines went with the save
 
@@ -455,7 +493,8 @@ void BaseBillForm::audit()
     if (ok) {
         m_isSh = true;
         if (m_opt == NewMode)
-            button(QStringLiteral("btnAdd"))->setEnabled(true);
+            button(QStringLiteral("btnAdd"))
+                ->setEnabled(core::rightAllows(m_kind.menuName, QStringLiteral("btnAdd")));
         ShowTip(QStringLiteral("审核成功，本单据已生效！"));
     } else {
         ShowError(QStringLiteral("审核失败，请关闭窗口重试。"));
@@ -481,208 +520,6 @@ void BaseBillForm::print()
         printBill();
 }
 
-// --- grid commands ----------------------------------------------------------------------
-
-void BaseBillForm::deleteSelectedRow()
-{
-    if (m_opt == ViewMode || m_grid->isLocked())
-        return;
-    m_ifDel = 1;
-    if (!AskYesNo(QStringLiteral("是否要删除选中的信息行？删除后不能恢复。")))
-        return;
-    const int row = m_grid->currentRow();
-    if (row < 0 || row >= m_grid->rowCount())
-        return;
-    // The rows below move up with their numbers; a line of a saved draft is removed from the
-    // database by the next save, in the save's transaction.
-    m_grid->removeRow(row);
-    recalc();
-}
-
-void BaseBillForm::copyGrid()
-{
-    QApplication::clipboard()->setText(m_grid->data().copyText(m_grid->titles()));
-}
-
-void BaseBillForm::cleanGrid()
-{
-    if (!menuAction(QStringLiteral("mmClean"))->isEnabled() || m_grid->isLocked())
-        return;
-    if (!AskYesNo(QStringLiteral("确定要清除表格中的数据吗？")))
-        return;
-    bills::BillGrid g = m_grid->data();
-    g.clear();
-    m_grid->setData(g);
-    recalc();
-}
-
-void BaseBillForm::addGridRow()
-{
-    bills::BillGrid g = m_grid->data();
-    g.appendRow();
-    m_grid->setData(g);
-}
-
-void BaseBillForm::gridColumnSettings()
-{
-    StrGridColSetDialog::showMe(this, m_grid);
-}
-
-void BaseBillForm::recalc()
-{
-    bills::BillGrid g = m_grid->data();
-    const bills::BillTotals t =
-        bills::recalculate(g, bills::NumberFormats::fromSettings(Dm::current().settings()),
-                           m_grid->currentRow(), m_grid->currentColumn(), reductionText());
-    m_grid->setData(g);
-    showTotals(t);
-}
-
-void BaseBillForm::showTotals(const bills::BillTotals&) {}
-
-// --- goods filling ----------------------------------------------------------------------
-
-bool BaseBillForm::requireFillTarget(bool needParty)
-{
-    if (warehouse().trimmed().isEmpty()) {
-        ShowTip(QStringLiteral("请选择仓库。"));
-        dropDownWarehouse();
-        return false;
-    }
-    if (needParty && m_kind.customerParty && m_cusCode.trimmed().isEmpty()) {
-        ShowTip(QStringLiteral("请选择客户。"));
-        focusParty();
-        return false;
-    }
-    return true;
-}
-
-QStringList BaseBillForm::runGoodsPicker(const fb::ResultSet* preloadedRows)
-{
-    GoodsPicker picker(this);
-    picker.setWarehouse(warehouse().trimmed());
-    if (preloadedRows) {
-        picker.setSnScan(true);
-        picker.grid()->model()->setRows(*preloadedRows);
-    }
-    picker.showSpInfo(m_kind.pickerMode);
-    if (!picker.isSelect())
-        return {};
-    return picker.selectedCodes();
-}
-
-void BaseBillForm::pickGoods()
-{
-    if (m_opt == ViewMode || m_grid->isLocked())
-        return;
-    if (!requireFillTarget(true))
-        return;
-    const int row = std::max(0, m_grid->currentRow());
-    const QStringList codes = runGoodsPicker(nullptr);
-    if (codes.isEmpty())
-        return;
-    m_grid->setCurrentCell(row, m_grid->currentColumn() < 0 ? 1 : m_grid->currentColumn());
-    fillSpToGrid(codes);
-    m_grid->setFocus();
-    m_grid->goTo(codes.size() == 1 ? row : m_grid->currentRow(), bills::LayoutColumns::kQty);
-}
-
-void BaseBillForm::lookupGoods(int row, const QString& text)
-{
-    const QString typed = text.trimmed();
-    if (typed.isEmpty())
-        return;
-    if (warehouse().trimmed().isEmpty()) {
-        ShowTip(QStringLiteral("请选择仓库。"));
-        dropDownWarehouse();
-        return;
-    }
-    fb::ResultSet rows;
-    try {
-        // The typed text between two "%": a "%" or "_" the user typed acts as a wildcard.
-        rows = fb::select(
-            Dm::current().connection(),
-            QStringLiteral("SELECT * FROM ZLSPINFO WHERE (SPSTATE=TRUE) and (IMCode LIKE :t OR SpName LIKE "
-                           ":t OR SPSN LIKE :t OR SPPINPAI LIKE :t OR SPNOTE LIKE :t OR SpKg LIKE :t OR "
-                           "SpCode LIKE :t) ORDER BY SPCODE"),
-            {{QStringLiteral("t"), QLatin1Char('%') + typed + QLatin1Char('%')}});
-    } catch (const fb::DbError& e) {
-        ShowError(e.message());
-        return;
-    }
-    const QStringList codes = runGoodsPicker(&rows);
-    if (codes.isEmpty())
-        return;
-    m_grid->setCurrentCell(row, 1);
-    fillSpToGrid(codes);
-    m_grid->goTo(codes.size() == 1 ? row : m_grid->currentRow(), bills::LayoutColumns::kQty);
-}
-
-void BaseBillForm::scanBarcode()
-{
-    if (m_opt == ViewMode || m_grid->isLocked())
-        return;
-    if (!requireFillTarget(true))
-        return;
-    const QString sn = m_edtSN->text().trimmed();
-    if (sn.isEmpty())
-        return;
-    try {
-        bills::GoodsFilling filling(Dm::current().connection(), Dm::current().settings());
-        bills::BillGrid g = m_grid->data();
-        filling.fillBySn(g, sn, {m_kind.fillKey, warehouse(), m_cusCode}, [this](const QStringList& codes) {
-            fb::ResultSet rows = fb::select(
-                Dm::current().connection(),
-                QStringLiteral("SELECT * FROM ZLSPINFO WHERE SPSTATE=TRUE AND SpSn=:sSN ORDER BY SPCODE"),
-                {{QStringLiteral("sSN"), m_edtSN->text().trimmed()}});
-            Q_UNUSED(codes);
-            const QStringList picked = runGoodsPicker(&rows);
-            return picked.value(0);
-        });
-        m_grid->setData(g);
-    } catch (const fb::DbError& e) {
-        ShowError(e.message());
-    }
-    recalc();
-    m_edtSN->selectAll();
-    m_edtSN->setFocus();
-}
-
-void BaseBillForm::gridEnter(int row, int column)
-{
-    if (m_opt == ViewMode || m_grid->isLocked())
-        return;
-    if (column == bills::LayoutColumns::kCode) {
-        lookupGoods(row, m_grid->text(row, column));
-        return;
-    }
-    recalc();
-    const bills::LayoutColumns c = bills::layoutColumns(m_kind.layout);
-    if (m_kind.layout == bills::LineLayout::Order)
-        return;
-    int next = -1;
-    if (column == bills::LayoutColumns::kPrice)
-        next = m_kind.layout == bills::LineLayout::PricedPlain ? c.money : c.jk;
-    else if (column == bills::LayoutColumns::kQty)
-        next = bills::LayoutColumns::kPrice;
-    else if (c.hasDiscount() && column == c.jk)
-        next = c.jkPrice;
-    else if (c.hasDiscount() && column == c.jkPrice)
-        next = c.note;
-    else if (!c.hasDiscount() && column == c.money)
-        next = c.note;
-    if (next >= 0) {
-        m_grid->goTo(row, next);
-        return;
-    }
-    if (column == c.note) {
-        if (row + 1 >= m_grid->rowCount())
-            save();
-        else
-            m_grid->goTo(row + 1, bills::LayoutColumns::kCode);
-    }
-}
-
 // --- window life --------------------------------------------------------------------------
 
 void BaseBillForm::keyPressEvent(QKeyEvent* event)
@@ -697,6 +534,7 @@ void BaseBillForm::showEvent(QShowEvent* event)
 {
     QDialog::showEvent(event);
     getFormInfo();
+    m_grid->growColumnsToContent(); // remembered widths never cut what the bill holds
     m_grid->setCurrentCell(0, 1);
     m_grid->placeButtons();
     takeListCaptions();
@@ -744,12 +582,22 @@ void BaseBillForm::takeListCaptions()
 void BaseBillForm::done(int result)
 {
     // Every way out (关闭, the title bar, Escape) passes here once.
-    if (!m_closing && m_opt == EditMode && button(QStringLiteral("btnSave"))->isEnabled()) {
+    QPushButton* btnSave = button(QStringLiteral("btnSave"));
+    if (!m_closing && m_opt == EditMode && btnSave->isEnabled()) {
         m_closing = true;
-        if (m_ifDel == 1 || AskYesNo(QStringLiteral(
-                                "修改状态如更改了单据信息请点【保存】按钮保存信息，点【是】按钮执行保存。")))
+        // After a refused save on closing the user is asked again, so 否 always leaves.
+        const bool saveNow = (m_ifDel == 1 && !m_closeSaveRefused) ||
+                             AskYesNo(QStringLiteral(
+                                 "修改状态如更改了单据信息请点【保存】按钮保存信息，点【是】按钮执行保存。"));
+        if (saveNow)
             save();
         m_closing = false;
+        // A save that was refused (CheckBill) or failed leaves 保存 enabled: the window stays
+        // open with the user's lines instead of dropping them.
+        if (saveNow && btnSave->isEnabled()) {
+            m_closeSaveRefused = true;
+            return;
+        }
     }
     saveFormInfo();
     QDialog::done(result);
@@ -775,6 +623,7 @@ void BaseBillForm::getFormInfo()
         return;
     resize(ini.value(QStringLiteral("FormXY"), QStringLiteral("X"), QString::number(kDefaultWidth)).toInt(),
            ini.value(QStringLiteral("FormXY"), QStringLiteral("Y"), QString::number(kDefaultHeight)).toInt());
+    fitToScreen(this); // a size remembered on a larger screen
     for (const QString& key : ini.keys(QStringLiteral("FormGrid"))) {
         bool ok = false;
         const int c = key.toInt(&ok);

@@ -159,6 +159,10 @@ protected:
 private:
     void buildUi();
     void applyModeRules();
+    /// View mode: every input outside the line grid takes no typing and opens no picker.
+    void setInputsReadOnly();
+    /// The numbers of the filled rows in their display formats.
+    void showInFormats(bills::BillGrid& grid) const;
     void printIfWanted();
 
     const bills::BillKind& m_kind;
@@ -168,6 +172,7 @@ private:
     int m_ifDel = 0;
     QString m_cusCode;
     bool m_closing = false;
+    bool m_closeSaveRefused = false;
 
     QLabel* m_lbTitle = nullptr;
     QLabel* m_imgYes = nullptr;

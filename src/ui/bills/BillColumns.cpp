@@ -23,22 +23,22 @@ std::vector<GridColumn> billHeaderColumns(const bills::BillKind& kind)
     auto m = [](const char* f, const char* title, K k = K::Money) {
         return gridColumn(QString::fromLatin1(f), QString::fromUtf8(title), k, true);
     };
-    const bool customer = kind.customerParty;
+    const bool customer = kind.customerParty();
     std::vector<GridColumn> c{t("BILLCODE", "单据编号"), t("DDATE", "业务日期")};
-    if (kind.isOrder)
+    if (kind.isOrder())
         c.push_back(t("ODATE", "交货日期"));
     c.push_back(t("CUSCODE", customer ? "客户编码" : "供应商编码"));
     c.push_back(t("CUSNAME", customer ? "客户名称" : "供应商名称"));
     c.push_back(t("CKNAME", "仓库名称"));
     c.push_back(t("BILLMAN", "经手人"));
     c.push_back(m("BILLQTY", "合计数量", K::Count));
-    if (kind.isOrder)
-        c.push_back(m("BILLDHQTY", kind.customerParty ? "出货数量" : "收货数量", K::Count));
+    if (kind.isOrder())
+        c.push_back(m("BILLDHQTY", kind.customerParty() ? "出货数量" : "收货数量", K::Count));
     c.push_back(m("BILLMONEY", "合计金额"));
     if (kind.keepsReduction)
         c.push_back(m("YHMONEY", "优惠金额"));
     c.push_back(m("YSMONEY", customer ? "应收金额" : "应付金额"));
-    if (!kind.isOrder) {
+    if (!kind.isOrder()) {
         c.push_back(m("GETEDMONEY", customer ? "已收金额" : "已付金额"));
         c.push_back(m("NOGET", customer ? "未收金额" : "未付金额"));
     }
@@ -46,20 +46,20 @@ std::vector<GridColumn> billHeaderColumns(const bills::BillKind& kind)
     sh.trueText = QStringLiteral("已审核");
     sh.falseText = QStringLiteral("未审核");
     c.push_back(sh);
-    if (!kind.isOrder && kind.listAuditSetsOver) {
+    if (!kind.isOrder() && kind.listAuditSetsOver) {
         GridColumn over = gridColumn(QStringLiteral("ISOVER"), QStringLiteral("结算状态"), K::Bool);
         over.trueText = QStringLiteral("已结算");
         over.falseText = QStringLiteral("未结算");
         c.push_back(over);
     }
-    if (!kind.isOrder)
+    if (!kind.isOrder())
         c.push_back(t("DBILLCODE", "订单号"));
     for (const auto& [f, title] : {std::pair{"CUSMAN", "联系人"}, std::pair{"CUSPHONE", "联系电话"},
                                    std::pair{"CUSADDR", "联系地址"}, std::pair{"MONEYTYPE", "结算方式"},
                                    std::pair{"SHTYPE", "送货方式"}, std::pair{"CARNO", "送货车号"}})
         c.push_back(t(f, title));
     c.push_back(m("WLMONEY", "运输费用"));
-    if (!kind.isOrder)
+    if (!kind.isOrder())
         c.push_back(t("FPCODE", "发票号码"));
     GridColumn printed = gridColumn(QStringLiteral("ISPRINT"), QStringLiteral("打印状态"), K::Bool);
     printed.trueText = QStringLiteral("已打印");
@@ -88,9 +88,9 @@ std::vector<GridColumn> billLineColumns(const bills::BillKind& kind)
         c.push_back(gridColumn(QStringLiteral("JKPRICE"), QStringLiteral("折后价"), K::Price));
     }
     c.push_back(gridColumn(QStringLiteral("SPMONEY"), QStringLiteral("金额"), K::Money, true));
-    if (kind.isOrder)
+    if (kind.isOrder())
         c.push_back(gridColumn(QStringLiteral("SPDHQTY"),
-                               kind.customerParty ? QStringLiteral("出货数量") : QStringLiteral("收货数量"),
+                               kind.customerParty() ? QStringLiteral("出货数量") : QStringLiteral("收货数量"),
                                K::Count, true));
     c.push_back(t("SPNOTE", "备注"));
     return c;

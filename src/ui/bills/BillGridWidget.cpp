@@ -1,5 +1,6 @@
 #include "ui/bills/BillGridWidget.h"
 
+#include <algorithm>
 #include <iterator>
 #include <utility>
 
@@ -25,11 +26,35 @@ public:
     {
         auto* e = new QLineEdit(parent);
         e->setFrame(false);
-        if (m_grid->m_numeric.contains(index.column()))
+        if (m_grid->m_numeric.contains(index.column())) {
             e->setValidator(
                 new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[-0-9.]*")), e));
+            e->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        }
+        // The floating button sits at the cell's right end: the text keeps clear of it.
+        e->setTextMargins(0, 0, m_grid->buttonWidthIn(index.column()), 0);
         m_grid->editorCreated(e, index.row(), index.column());
         return e;
+    }
+
+    void setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const override
+    {
+        auto* e = qobject_cast<QLineEdit*>(editor);
+        if (!e) {
+            QStyledItemDelegate::setModelData(editor, model, index);
+            return;
+        }
+        // Leaving the cell shows the number in its display format.
+        const QString shown = m_grid->formatted(index.column(), e->text());
+        const bool changed = model->data(index).toString() != shown || shown != e->text();
+        model->setData(index, shown);
+        if (changed) {
+            const int row = index.row();
+            const int column = index.column();
+            QMetaObject::invokeMethod(
+                m_grid, [grid = m_grid, row, column] { emit grid->cellLeft(row, column); },
+                Qt::QueuedConnection);
+        }
     }
 
     void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override
@@ -46,7 +71,9 @@ public:
         painter->setFont(o.font);
         const Qt::Alignment align =
             m_grid->m_numeric.contains(index.column()) ? Qt::AlignRight : Qt::AlignLeft;
-        painter->drawText(o.rect.adjusted(2, 0, -3, 0), Qt::AlignVCenter | align, o.text);
+        const bool current = index.row() == m_grid->currentRow() && index.column() == m_grid->currentColumn();
+        const int button = current ? m_grid->buttonWidthIn(index.column()) : 0;
+        painter->drawText(o.rect.adjusted(2, 0, -3 - button, 0), Qt::AlignVCenter | align, o.text);
     }
 
 private:
@@ -182,7 +209,29 @@ void BillGridWidget::setData(const bills::BillGrid& g)
                 setText(r, c, g.cell(r, c));
         }
     }
+    growColumnsToContent();
     viewport()->update();
+}
+
+void BillGridWidget::growColumnsToContent()
+{
+    constexpr int kMaxWidth = 300;
+    const QFontMetrics fm(font());
+    for (int c = 1; c < m_columns; ++c) {
+        if (isColumnHidden(c))
+            continue;
+        int needed = 0;
+        for (int r = 0; r < rowCount(); ++r) {
+            const QTableWidgetItem* it = item(r, c);
+            if (it && !it->text().isEmpty())
+                needed = std::max(needed, fm.horizontalAdvance(it->text()));
+        }
+        if (needed == 0)
+            continue;
+        needed = std::min(needed + 8 + buttonWidthIn(c), kMaxWidth);
+        if (columnWidth(c) < needed)
+            setColumnWidth(c, needed);
+    }
 }
 
 QString BillGridWidget::text(int row, int column) const
@@ -223,6 +272,20 @@ void BillGridWidget::placeButtons()
     b->raise();
 }
 
+QString BillGridWidget::formatted(int column, const QString& text) const
+{
+    return m_formatter && m_numeric.contains(column) ? m_formatter(column, text) : text;
+}
+
+int BillGridWidget::buttonWidthIn(int column) const
+{
+    if (m_locked)
+        return 0;
+    const bool goods = (column == 1 || column == 2) && !m_goodsHidden;
+    const bool price = column == bills::LayoutColumns::kPrice && m_priceButton;
+    return goods || price ? verticalHeader()->defaultSectionSize() - 2 : 0;
+}
+
 void BillGridWidget::goTo(int row, int column)
 {
     if (row < 0 || row >= rowCount() || column < 0 || column >= columnCount())
@@ -259,7 +322,9 @@ bool BillGridWidget::eventFilter(QObject* watched, QEvent* event)
         if (event->type() == QEvent::KeyPress && enter) {
             {
                 const QSignalBlocker block(this);
-                setText(row, column, editor->text());
+                const QString shown = formatted(column, editor->text());
+                editor->setText(shown);
+                setText(row, column, shown);
             }
             emit enterPressed(row, column);
             return true;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+
 #include <QSet>
 #include <QTableWidget>
 
@@ -31,6 +33,12 @@ public:
     /// Whether the recent-price button is offered in column 8.
     void setPriceButtonEnabled(bool on) { m_priceButton = on; }
     void setGoodsButtonHidden(bool hidden);
+    /// How a cell's text shows once the cell is left (the number formats); none keeps it as typed.
+    using CellFormatter = std::function<QString(int column, const QString& text)>;
+    void setCellFormatter(CellFormatter formatter) { m_formatter = std::move(formatter); }
+    /// Widens the columns whose texts would be cut (never narrows one; hidden ones stay hidden).
+    /// Runs after every setData.
+    void growColumnsToContent();
 
     /// The texts as the core works on them, and back.
     bills::BillGrid data() const;
@@ -52,6 +60,8 @@ signals:
     void typed(int row, int column);
     void goodsButtonClicked();
     void priceButtonClicked();
+    /// A cell was left after editing and its text took its display format (queued).
+    void cellLeft(int row, int column);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -62,6 +72,9 @@ protected:
 private:
     friend class BillGridDelegate;
     void editorCreated(QWidget* editor, int row, int column);
+    QString formatted(int column, const QString& text) const;
+    /// Width of the floating button a cell of this column carries (0 when none).
+    int buttonWidthIn(int column) const;
 
     bills::LineLayout m_layout;
     int m_columns;
@@ -72,6 +85,7 @@ private:
     bool m_goodsHidden = false;
     QToolButton* m_btnSelectSP = nullptr;
     QToolButton* m_btnSelectPrice = nullptr;
+    CellFormatter m_formatter;
 };
 
 } // namespace hemu::ui

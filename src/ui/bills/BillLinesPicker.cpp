@@ -61,10 +61,10 @@ void BillLinesPicker::buildFrame(QLayout* top)
     connect(m_master, &DataGrid::rowActivated, this, [this](int) { choose(); });
 }
 
-void BillLinesPicker::reloadBills(const QString& sql, const fb::Params& params, const ColumnsOf& columns)
+void BillLinesPicker::reloadBills(const std::function<fb::ResultSet()>& fetch, const ColumnsOf& columns)
 {
     try {
-        fb::ResultSet rs = fb::select(Dm::current().connection(), sql, params);
+        fb::ResultSet rs = fetch();
         if (columns)
             m_master->setColumns(columns(rs.columns));
         m_master->model()->setRows(std::move(rs));
@@ -77,16 +77,16 @@ void BillLinesPicker::reloadBills(const QString& sql, const fb::Params& params, 
     loadLines();
 }
 
-void BillLinesPicker::reloadLines(const QString& codeField, const QString& sql, const ColumnsOf& columns)
+void BillLinesPicker::reloadLines(const QString& codeField,
+                                  const std::function<fb::ResultSet(const QString& code)>& fetch,
+                                  const ColumnsOf& columns)
 {
     if (!m_master->hasCurrentRow()) {
         m_lines->model()->clear();
         return;
     }
     try {
-        fb::ResultSet rs = fb::select(
-            Dm::current().connection(), sql,
-            {{QStringLiteral("sBillCode"), m_master->currentValue(codeField).toString().trimmed()}});
+        fb::ResultSet rs = fetch(m_master->currentValue(codeField).toString().trimmed());
         if (columns)
             m_lines->setColumns(columns(rs.columns));
         m_lines->model()->setRows(std::move(rs));

@@ -49,10 +49,13 @@ protected:
 
     /// Fills the bill grid from `sql`, makes the first bill current and loads its lines. The
     /// columns come from `columns` when given (for queries whose fields are the captions).
-    void reloadBills(const QString& sql, const fb::Params& params, const ColumnsOf& columns = {});
+    /// Reads the bills with `fetch` (a core routine) and shows them.
+    void reloadBills(const std::function<fb::ResultSet()>& fetch, const ColumnsOf& columns = {});
     /// Fills the line grid from `sql` for the current bill, whose code is in `codeField` and is
     /// bound as :sBillCode; cleared when there is no current bill.
-    void reloadLines(const QString& codeField, const QString& sql, const ColumnsOf& columns = {});
+    /// Reads the current bill's lines with `fetch` given the bill's code in `codeField`.
+    void reloadLines(const QString& codeField, const std::function<fb::ResultSet(const QString& code)>& fetch,
+                     const ColumnsOf& columns = {});
     /// The ticked lines with `fields`, in the order they were ticked.
     fb::ResultSet tickedLines(const QStringList& fields) const;
 

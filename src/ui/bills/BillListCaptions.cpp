@@ -3,7 +3,7 @@
 #include <QApplication>
 #include <QWidget>
 
-#include "ui/bills/BaseDataManager.h"
+#include "ui/framework/BaseDataManager.h"
 
 namespace hemu::ui {
 

@@ -17,7 +17,7 @@ OrderBillForm::OrderBillForm(const bills::BillKind& kind, QWidget* parent) : Tra
 
 QString OrderBillForm::captionFor(const QString& verb) const
 {
-    return verb + (kind().customerParty ? QStringLiteral("客户订单") : QStringLiteral("采购订单"));
+    return verb + (kind().customerParty() ? QStringLiteral("客户订单") : QStringLiteral("采购订单"));
 }
 
 bool OrderBillForm::newBillCode()

@@ -42,7 +42,9 @@ void PickEdit::setText(const QString& text)
 
 bool PickEdit::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == m_edit && event->type() == QEvent::KeyPress && m_edit->isReadOnly()) {
+    // Enter opens the picker of a picked-only field, unless the picker is switched off (view mode).
+    if (watched == m_edit && event->type() == QEvent::KeyPress && m_edit->isReadOnly() &&
+        m_button->isEnabled()) {
         const int key = static_cast<QKeyEvent*>(event)->key();
         if (key == Qt::Key_Return || key == Qt::Key_Enter) {
             emit pickRequested();

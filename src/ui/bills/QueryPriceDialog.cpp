@@ -1,5 +1,7 @@
 #include "ui/bills/QueryPriceDialog.h"
 
+#include "core/bills/BillLookups.h"
+
 #include <QDateEdit>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -74,17 +76,8 @@ QueryPriceDialog::QueryPriceDialog(const QString& billType, const QString& spCod
 
 void QueryPriceDialog::search()
 {
-    m_grid->model()->setRows(fb::select(
-        Dm::current().connection(),
-        QStringLiteral(
-            "SELECT a.BillCode, a.dDate, a.BILLMAN, b.SpPrice from BUSBILL a, BUSBILL_2 b WHERE "
-            "a.BillType=:sType AND a.billcode=b.billcode and b.SpCode=:sSpCode and a.CUSCODE=:sCusCode and "
-            "a.dDate BETWEEN :dt1 and :dt2 ORDER BY a.dDate DESC, a.BillCode DESC"),
-        {{QStringLiteral("sType"), m_billType},
-         {QStringLiteral("sSpCode"), m_spCode},
-         {QStringLiteral("sCusCode"), m_cusCode},
-         {QStringLiteral("dt1"), m_dt1->date()},
-         {QStringLiteral("dt2"), m_dt2->date()}}));
+    m_grid->model()->setRows(bills::recentPrices(Dm::current().connection(), m_billType, m_spCode, m_cusCode,
+                                                 m_dt1->date(), m_dt2->date()));
     m_grid->fitColumns();
 }
 

@@ -16,9 +16,6 @@ class ReturnBillForm final : public TradeBillForm
 public:
     /// `kind` is the sales return or the purchase return.
     explicit ReturnBillForm(const bills::BillKind& kind, QWidget* parent = nullptr);
-
-    /// The bill kind the lines are taken from: XS for the sales return, JH for the purchase return.
-    QString sourceKind() const;
 };
 
 } // namespace hemu::ui

@@ -1,5 +1,8 @@
 #include "ui/bills/SelectDBillDialog.h"
 
+#include "core/bills/BillFamily.h"
+#include "core/bills/BillPicking.h"
+#include "data/Dm.h"
 #include "ui/bills/BillColumns.h"
 #include "ui/framework/DataGrid.h"
 #include "ui/framework/RowsModel.h"
@@ -53,45 +56,40 @@ SelectDBillDialog::SelectDBillDialog(const QString& cusCode, QWidget* parent)
 
 void SelectDBillDialog::loadOrders()
 {
-    reloadBills(QStringLiteral("Select * from DBill where CUSCODE=:sCode AND BillQty <> BillDHQty and "
-                               "ISSH=TRUE ORDER BY BILLCODE"),
-                {{QStringLiteral("sCode"), m_cusCode}});
+    reloadBills([this] { return bills::openOrders(Dm::current().connection(), m_cusCode); });
 }
 
 void SelectDBillDialog::loadLines()
 {
     reloadLines(QStringLiteral("BILLCODE"),
-                QStringLiteral("select * from DBILL_2 where BillCode=:sBillCode and SpQty <> "
-                               "coalesce(SpDHQty,0) ORDER BY SH"));
+                [](const QString& code) { return bills::openOrderLines(Dm::current().connection(), code); });
 }
 
-fb::ResultSet SelectDBillDialog::orderRow() const
+bills::BillHeader SelectDBillDialog::orderHeader() const
 {
-    fb::ResultSet out;
     const int row = orders()->currentRow();
     if (row < 0)
-        return out;
-    const QStringList fields{
-        QStringLiteral("BILLCODE"), QStringLiteral("CUSCODE"),  QStringLiteral("CUSNAME"),
-        QStringLiteral("CUSADDR"),  QStringLiteral("CUSPHONE"), QStringLiteral("CUSMAN"),
-        QStringLiteral("CKNAME"),   QStringLiteral("SHTYPE"),   QStringLiteral("MONEYTYPE"),
-        QStringLiteral("CARNO"),    QStringLiteral("WLMONEY"),  QStringLiteral("YHMONEY"),
-        QStringLiteral("BILLNOTE")};
-    out.columns = fields;
+        return {};
+    fb::ResultSet one;
+    for (const GridColumn& c : orders()->model()->columns())
+        one.columns << c.field;
     std::vector<QVariant> values;
-    for (const QString& f : fields)
+    for (const QString& f : one.columns)
         values.push_back(orders()->model()->value(row, f));
-    out.rows.push_back(values);
-    return out;
+    one.rows.push_back(values);
+    return bills::headerFromRow(bills::orderFamily(), one, 0);
 }
 
-fb::ResultSet SelectDBillDialog::selectedLines() const
+std::vector<bills::BillLine> SelectDBillDialog::selectedLines() const
 {
-    return tickedLines({QStringLiteral("SPCODE"), QStringLiteral("SPNAME"), QStringLiteral("SPKG"),
-                        QStringLiteral("SPDW"), QStringLiteral("SPSN"), QStringLiteral("SPPINPAI"),
-                        QStringLiteral("SPCOLOR"), QStringLiteral("SPPRICE"), QStringLiteral("SPQTY"),
-                        QStringLiteral("SPDHQTY"), QStringLiteral("JK"), QStringLiteral("JKPRICE"),
-                        QStringLiteral("SPMONEY"), QStringLiteral("SPNOTE"), QStringLiteral("SPINPRICE")});
+    return bills::linesFromRows(
+        bills::orderFamily(),
+        tickedLines({QStringLiteral("SH"), QStringLiteral("SPCODE"), QStringLiteral("SPNAME"),
+                     QStringLiteral("SPKG"), QStringLiteral("SPDW"), QStringLiteral("SPSN"),
+                     QStringLiteral("SPPINPAI"), QStringLiteral("SPCOLOR"), QStringLiteral("SPPRICE"),
+                     QStringLiteral("SPQTY"), QStringLiteral("SPDHQTY"), QStringLiteral("JK"),
+                     QStringLiteral("JKPRICE"), QStringLiteral("SPMONEY"), QStringLiteral("SPNOTE"),
+                     QStringLiteral("SPINPRICE")}));
 }
 
 void SelectDBillDialog::done(int result)

@@ -1,5 +1,8 @@
 #pragma once
 
+#include <vector>
+
+#include "core/bills/BillDocument.h"
 #include "ui/bills/BillLinesPicker.h"
 
 namespace hemu::ui {
@@ -16,10 +19,10 @@ public:
 
     /// FIsSelect: an order and at least one of its lines were chosen.
     bool isSelect() const { return chosen(); }
-    /// The chosen order's header row (one row).
-    fb::ResultSet orderRow() const;
+    /// The chosen order's header (code, party, warehouse, delivery and settlement, costs, note).
+    bills::BillHeader orderHeader() const;
     /// The ticked lines, in the order they were ticked.
-    fb::ResultSet selectedLines() const;
+    std::vector<bills::BillLine> selectedLines() const;
 
     void loadOrders();
     void loadLines() override;

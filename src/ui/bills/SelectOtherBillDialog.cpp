@@ -6,6 +6,8 @@
 #include <QPushButton>
 
 #include "common/TextUtil.h"
+#include "core/bills/BillPicking.h"
+#include "data/Dm.h"
 #include "ui/bills/BillColumns.h"
 #include "ui/framework/DataGrid.h"
 #include "ui/framework/RowsModel.h"
@@ -14,85 +16,62 @@ namespace hemu::ui {
 
 namespace {
 
-bool isTrade(const QString& k)
-{
-    return k == QLatin1String("XS") || k == QLatin1String("XT") || k == QLatin1String("JH") ||
-           k == QLatin1String("TH");
-}
+// Captions of the columns the picker shows, in its order; the rest of a row stays hidden.
+const std::pair<const char*, const char*> kCaptions[] = {{"BILLCODE", "单据编号"},
+                                                         {"BILLMAN", "经手人"},
+                                                         {"DDATE", "业务日期"},
+                                                         {"CUSCODE", "单位编码"},
+                                                         {"CUSNAME", "单位名称"},
+                                                         {"MONEYTYPE", "结算方式"},
+                                                         {"SHTYPE", "送货方式"},
+                                                         {"DBILLCODE", "订单号码"},
+                                                         {"INOUTTYPE", "出入库类型"},
+                                                         {"CKNAME", "仓库名称"},
+                                                         {"ISSH", "审核状态"},
+                                                         {"SHMAN", "审核人"},
+                                                         {"INPUTDATE", "录入时间"},
+                                                         {"LASTDATE", "最后修改时间"},
+                                                         {"BILLMONEY", "单据金额"},
+                                                         {"BILLQTY", "单据数量"},
+                                                         {"YHMONEY", "优惠金额"},
+                                                         {"YSMONEY", "应结算金额"},
+                                                         {"GETEDMONEY", "已结算金额"},
+                                                         {"BILLNOTE", "摘要说明"},
+                                                         {"SPCODE", "商品编码"},
+                                                         {"SPNAME", "商品名称"},
+                                                         {"SPKG", "规格型号"},
+                                                         {"SPDW", "计量单位"},
+                                                         {"SPCOLOR", "颜色"},
+                                                         {"SPPINPAI", "品牌"},
+                                                         {"SPSN", "条形码"},
+                                                         {"SPQTY", "数量"},
+                                                         {"SPPRICE", "单价"},
+                                                         {"JK", "折扣"},
+                                                         {"JKPRICE", "折后价"},
+                                                         {"SPMONEY", "金额"},
+                                                         {"SPNOTE", "备注"}};
 
-// Header statements of the kinds; the bill type and the period are parameters.
-QString headerSql(const QString& k)
+std::vector<GridColumn> columnsOf(const QStringList& fields)
 {
-    if (isTrade(k))
-        return QStringLiteral(
-            "select billcode AS \"单据编号\", billman as \"经手人\", ddate as \"业务日期\", cuscode as "
-            "\"单位编码\",cusname as "
-            "\"单位名称\", moneytype as \"结算方式\", shtype as \"送货方式\", dbillcode as \"订单号码\", "
-            "ckname as "
-            "\"仓库名称\",issh as \"审核状态\", shman as \"审核人\", inputdate as \"录入时间\", lastdate as "
-            "\"最后修改时间\",billmoney as \"单据金额\",billqty as \"单据数量\", yhmoney as \"优惠金额\", "
-            "ysmoney as "
-            "\"应结算金额\", getedmoney as \"已结算金额\", billnote as \"摘要说明\"  from busbill WHERE "
-            "BILLTYPE=:t AND "
-            "dDate BETWEEN :d1 AND :d2 ORDER BY billcode");
-    if (k == QLatin1String("LR") || k == QLatin1String("SC"))
-        return QStringLiteral("select billcode AS \"单据编号\", billman as \"经手人\", ddate as "
-                              "\"业务日期\",ckname as \"仓库名称\",issh as "
-                              "\"审核状态\", shman as \"审核人\", inputdate as \"录入时间\", lastdate as "
-                              "\"最后修改时间\",billmoney as "
-                              "\"单据金额\",billqty as \"单据数量\", billnote as \"摘要说明\"  from LRbill "
-                              "WHERE BILLTYPE=:t AND dDate "
-                              "BETWEEN :d1 AND :d2 ORDER BY billcode");
-    return QStringLiteral("select billcode AS \"单据编号\", billman as \"经手人\", ddate as \"业务日期\", "
-                          "cuscode as \"单位编码\",cusname as "
-                          "\"单位名称\", inouttype as \"出入库类型\", ckname as \"仓库名称\",issh as "
-                          "\"审核状态\", shman as \"审核人\", "
-                          "inputdate as \"录入时间\", lastdate as \"最后修改时间\",billmoney as "
-                          "\"单据金额\",billqty as \"单据数量\", "
-                          "billnote as \"摘要说明\"  from rkbill WHERE BILLTYPE=:t AND dDate BETWEEN :d1 AND "
-                          ":d2 ORDER BY billcode");
-}
-
-QString linesSql(const QString& k)
-{
-    if (isTrade(k))
-        return QStringLiteral("select spcode as \"商品编码\", spname as \"商品名称\", spkg as \"规格型号\", "
-                              "spdw as \"计量单位\",spcolor as "
-                              "\"颜色\", sppinpai as \"品牌\", spsn as \"条形码\", spqty as \"数量\", "
-                              "spprice as \"单价\", jk as "
-                              "\"折扣\",jkprice as \"折后价\", spmoney as \"金额\", spnote as \"备注\", "
-                              "spinprice from busbill_2 where "
-                              "BillCode=:sBillCode ORDER BY SH");
-    const QString table = k == QLatin1String("LR") || k == QLatin1String("SC") ? QStringLiteral("lrbill_2")
-                                                                               : QStringLiteral("rkbill_2");
-    return QStringLiteral(
-               "select spcode as \"商品编码\", spname as \"商品名称\", spkg as \"规格型号\", spdw as "
-               "\"计量单位\",spcolor as \"颜色\", sppinpai as \"品牌\", spsn as \"条形码\", spqty as "
-               "\"数量\", "
-               "spprice as \"单价\", spmoney as \"金额\", spnote as \"备注\", 0 as spinprice from %1 where "
-               "BillCode=:sBillCode ORDER BY SH")
-        .arg(table);
-}
-
-std::vector<GridColumn> columnsOf(const QStringList& names)
-{
+    using K = GridColumn::Kind;
     std::vector<GridColumn> cols;
-    for (const QString& n : names) {
-        GridColumn::Kind kind = GridColumn::Kind::Text;
-        if (n == QStringLiteral("单价") || n == QStringLiteral("折后价"))
-            kind = GridColumn::Kind::Price;
-        else if (n == QStringLiteral("数量") || n == QStringLiteral("单据数量") ||
-                 n == QStringLiteral("折扣"))
-            kind = GridColumn::Kind::Count;
-        else if (n.endsWith(QStringLiteral("金额")))
-            kind = GridColumn::Kind::Money;
-        GridColumn c = gridColumn(n, n, kind);
-        if (n == QStringLiteral("审核状态")) {
-            c.kind = GridColumn::Kind::Bool;
+    for (const auto& [field, caption] : kCaptions) {
+        const QString f = QString::fromLatin1(field);
+        if (!fields.contains(f, Qt::CaseInsensitive))
+            continue;
+        K kind = K::Text;
+        if (f == QLatin1String("SPPRICE") || f == QLatin1String("JKPRICE"))
+            kind = K::Price;
+        else if (f == QLatin1String("SPQTY") || f == QLatin1String("BILLQTY") || f == QLatin1String("JK"))
+            kind = K::Count;
+        else if (f.endsWith(QLatin1String("MONEY")))
+            kind = K::Money;
+        GridColumn c = gridColumn(f, QString::fromUtf8(caption), kind);
+        if (f == QLatin1String("ISSH")) {
+            c.kind = K::Bool;
             c.trueText = QStringLiteral("已审核");
             c.falseText = QStringLiteral("未审核");
         }
-        c.visible = n.compare(QLatin1String("SPINPRICE"), Qt::CaseInsensitive) != 0;
         cols.push_back(c);
     }
     return cols;
@@ -100,10 +79,10 @@ std::vector<GridColumn> columnsOf(const QStringList& names)
 
 } // namespace
 
-SelectOtherBillDialog::SelectOtherBillDialog(const QString& sourceKind, QWidget* parent)
+SelectOtherBillDialog::SelectOtherBillDialog(const bills::BillKind& source, QWidget* parent)
     : BillLinesPicker(QStringLiteral("frmSelectOtherBill"), QStringLiteral("单据选择"),
                       QStringLiteral("没有单据信息。"), QStringLiteral("请选择商品明细。"), parent),
-      m_kind(sourceKind.trimmed().toUpper())
+      m_kind(source)
 {
     auto* top = new QHBoxLayout;
     m_dt1 = new QDateEdit(QDate::currentDate().addDays(1 - QDate::currentDate().day()), this);
@@ -129,24 +108,30 @@ SelectOtherBillDialog::SelectOtherBillDialog(const QString& sourceKind, QWidget*
 
 void SelectOtherBillDialog::loadBills()
 {
-    reloadBills(headerSql(m_kind),
-                {{QStringLiteral("t"), m_kind},
-                 {QStringLiteral("d1"), m_dt1->date()},
-                 {QStringLiteral("d2"), m_dt2->date()}},
-                columnsOf);
+    reloadBills(
+        [this] {
+            return bills::pickableBills(Dm::current().connection(), m_kind, m_dt1->date(), m_dt2->date());
+        },
+        columnsOf);
 }
 
 void SelectOtherBillDialog::loadLines()
 {
-    reloadLines(QStringLiteral("单据编号"), linesSql(m_kind), columnsOf);
+    reloadLines(
+        QStringLiteral("BILLCODE"),
+        [this](const QString& code) {
+            return bills::pickableLines(Dm::current().connection(), m_kind, code);
+        },
+        columnsOf);
 }
 
-fb::ResultSet SelectOtherBillDialog::selectedLines() const
+std::vector<bills::BillLine> SelectOtherBillDialog::selectedLines() const
 {
     QStringList fields;
-    for (const GridColumn& c : lines()->model()->columns())
-        fields << c.field;
-    return tickedLines(fields);
+    for (const auto& [field, caption] : kCaptions)
+        fields << QString::fromLatin1(field);
+    fields << QStringLiteral("SH") << QStringLiteral("SPINPRICE");
+    return bills::linesFromRows(*m_kind.family, tickedLines(fields));
 }
 
 } // namespace hemu::ui

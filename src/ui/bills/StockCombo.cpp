@@ -1,5 +1,7 @@
 #include "ui/bills/StockCombo.h"
 
+#include "core/bills/BillLookups.h"
+
 #include "common/Messenger.h"
 #include "data/Dm.h"
 #include "data/fb/DbError.h"
@@ -21,11 +23,7 @@ void StockCombo::fill()
     clear();
     addItem(newItemText());
     try {
-        const fb::ResultSet rs =
-            fb::select(Dm::current().connection(),
-                       QStringLiteral("SELECT CKName FROM ZlCKInfo where CKState=true ORDER BY CKNAME"));
-        for (int r = 0; r < rs.size(); ++r)
-            addItem(rs.value(r, 0).toString().trimmed());
+        addItems(bills::warehousesInUse(Dm::current().connection()));
     } catch (const fb::DbError& e) {
         ShowError(e.message());
     }

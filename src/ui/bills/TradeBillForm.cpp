@@ -10,10 +10,12 @@
 #include <QRegularExpressionValidator>
 #include <QToolButton>
 
+#include "common/Decimal.h"
 #include "common/Messenger.h"
 #include "common/TextUtil.h"
 #include "core/bills/BillCheck.h"
 #include "core/bills/BillConvert.h"
+#include "core/bills/BillPicking.h"
 #include "core/bills/BillService.h"
 #include "data/Dm.h"
 #include "data/fb/DbError.h"
@@ -67,7 +69,7 @@ TradeBillForm::~TradeBillForm() = default;
 void TradeBillForm::buildParty()
 {
     const bills::BillKind& k = kind();
-    const bool customer = k.customerParty;
+    const bool customer = k.customerParty();
     m_edtCustom = new PickEdit(QStringLiteral("edtCustom"), false, this);
     m_edtAddr = lineEdit(this, QStringLiteral("edtAddr"));
     m_edtPhone = lineEdit(this, QStringLiteral("edtPhone"));
@@ -93,13 +95,13 @@ void TradeBillForm::buildParty()
     addPartyField(0, 1, QStringLiteral("联系人"), m_edtMan);
     addPartyField(0, 2, QStringLiteral("联系电话"), m_edtPhone);
     addPartyField(1, 0, QStringLiteral("联系地址"), m_edtAddr);
-    addPartyField(1, 1, k.isOrder && !customer ? QStringLiteral("收货仓库") : warehouseCaption, m_cbbStock);
+    addPartyField(1, 1, k.isOrder() && !customer ? QStringLiteral("收货仓库") : warehouseCaption, m_cbbStock);
     addPartyField(1, 2, QStringLiteral("经手人"), empEdit());
     addPartyField(2, 0, QStringLiteral("送货方式"), m_edtShType);
     addPartyField(2, 1, QStringLiteral("送货车号"), m_edtCarNo);
     addPartyField(2, 2, QStringLiteral("结算方式"), m_edtMoneyType);
     addPartyField(3, 0, QStringLiteral("运输费用"), m_edtWLMoney);
-    if (!k.isOrder) {
+    if (!k.isOrder()) {
         addPartyField(3, 1, QStringLiteral("发票号码"), m_edtFPCode);
         addPartyField(3, 2, k.movesOrder ? QStringLiteral("订单号") : QStringLiteral("订单号码"),
                       m_edtDBillCode);
@@ -191,13 +193,13 @@ void TradeBillForm::buildParty()
         QAction* n4 = menuAction(QStringLiteral("N4"));
         n4->setText(QStringLiteral("从采购进货单中选择"));
         n4->setVisible(true);
-        connect(n4, &QAction::triggered, this, [this] { pickOtherBill(QStringLiteral("JH")); });
+        connect(n4, &QAction::triggered, this, [this] { pickOtherBill(bills::KindId::PurchaseReceipt); });
         QAction* n5 = moreMenu()->addAction(QStringLiteral("从其它入库单中选择"));
         n5->setObjectName(QStringLiteral("N5"));
-        connect(n5, &QAction::triggered, this, [this] { pickOtherBill(QStringLiteral("RK")); });
+        connect(n5, &QAction::triggered, this, [this] { pickOtherBill(bills::KindId::OtherReceipt); });
         QAction* n6 = moreMenu()->addAction(QStringLiteral("从生产入库单中选择"));
         n6->setObjectName(QStringLiteral("N6"));
-        connect(n6, &QAction::triggered, this, [this] { pickOtherBill(QStringLiteral("SC")); });
+        connect(n6, &QAction::triggered, this, [this] { pickOtherBill(bills::KindId::ProductionReceipt); });
     }
 
     // Editable grid columns: the lookup column and the numbers and note.
@@ -209,12 +211,12 @@ void TradeBillForm::buildParty()
         numbers << c.jk << c.jkPrice;
     }
     grid()->setEditableColumns(editable, numbers);
-    grid()->setPriceButtonEnabled(!k.isOrder);
+    grid()->setPriceButtonEnabled(!k.isOrder());
 }
 
 void TradeBillForm::initGridTitles()
 {
-    const bool customer = kind().customerParty;
+    const bool customer = kind().customerParty();
     grid()->setTitles(bills::layoutTitles(kind().layout, customer ? QStringLiteral("出货数量")
                                                                   : QStringLiteral("收货数量")));
 }
@@ -342,6 +344,7 @@ bool TradeBillForm::loadBill(const QString& billCode)
     }
     if (!doc)
         return false;
+    m_lastSaved = doc->header.lastDate;
     showHeader(doc->header);
     bills::BillGrid g(kind().layout);
     bills::fillGridFromLines(g, doc->lines, formats());
@@ -409,6 +412,7 @@ bills::BillDocument TradeBillForm::document() const
     h.billNote = noteEdit()->text();
     h.wlMoney = Decimal::fromString(m_edtWLMoney->text());
     h.yhMoney = Decimal::fromString(m_edtYhMoney->text());
+    h.lastDate = m_lastSaved;
     doc.lines = bills::linesFromGrid(grid()->data());
     completeDocument(doc);
     bills::completeTotals(kind(), doc);
@@ -417,6 +421,18 @@ bills::BillDocument TradeBillForm::document() const
 
 bool TradeBillForm::checkBill()
 {
+    // Text that is no number would otherwise be saved as 0.
+    const std::pair<QLineEdit*, QString> numbers[] = {{m_edtWLMoney, QStringLiteral("运输费用")},
+                                                      {m_edtYhMoney, QStringLiteral("优惠金额")}};
+    for (const auto& [edit, caption] : numbers) {
+        const QString text = edit->text().trimmed();
+        if (!text.isEmpty() && !Decimal::parse(text)) {
+            ShowWarning(QStringLiteral("%1“%2”不是有效的数值。").arg(caption, text));
+            edit->setFocus();
+            edit->selectAll();
+            return false;
+        }
+    }
     const bills::BillDocument doc = document();
     bills::BillHeader h = doc.header;
     h.code = codeEdit()->text();
@@ -458,8 +474,10 @@ bool TradeBillForm::saveNewBill()
 {
     try {
         bills::BillDocument doc = document();
-        bills::BillService(Dm::current()).saveNew(kind(), doc);
+        bills::BillService svc(Dm::current());
+        svc.saveNew(kind(), doc);
         codeEdit()->setText(doc.header.code);
+        rememberLastSaved(svc);
         return true;
     } catch (const fb::DbError& e) {
         ShowWarning(QStringLiteral("提示：") + e.message());
@@ -467,11 +485,20 @@ bool TradeBillForm::saveNewBill()
     }
 }
 
+void TradeBillForm::rememberLastSaved(bills::BillService& service)
+{
+    // The next save from this window compares against what this one stored.
+    if (const auto stored = service.load(kind(), codeEdit()->text().trimmed()))
+        m_lastSaved = stored->header.lastDate;
+}
+
 bool TradeBillForm::saveEditedBill()
 {
     try {
-        switch (bills::BillService(Dm::current()).saveEdited(kind(), document())) {
+        bills::BillService svc(Dm::current());
+        switch (svc.saveEdited(kind(), document())) {
         case bills::BillOutcome::Done:
+            rememberLastSaved(svc);
             return true;
         case bills::BillOutcome::AlreadyAudited:
             ShowWarning(QStringLiteral("提示：已审核的单据不能修改，请点击去审后再修改。"));
@@ -516,26 +543,7 @@ bool TradeBillForm::auditBill()
 
 void TradeBillForm::printBill()
 {
-    const QString code = codeEdit()->text().trimmed();
-    try {
-        fb::Connection& c = Dm::current().connection();
-        const fb::ResultSet master =
-            fb::select(c, QStringLiteral("SELECT * FROM %1 WHERE BILLCODE=:sCode").arg(kind().headerTable),
-                       {{QStringLiteral("sCode"), code}});
-        if (master.isEmpty()) {
-            ShowError(QStringLiteral("单据不存在，原因：没保存或已被删除。"));
-            return;
-        }
-        const fb::ResultSet detail = fb::select(
-            c,
-            QStringLiteral("SELECT * FROM %1  WHERE BILLCODE=:sCode  ORDER BY SH ASC").arg(kind().lineTable),
-            {{QStringLiteral("sCode"), code}});
-        ShowReport(kind().printKind, master, detail, this);
-    } catch (const std::exception& e) {
-        const auto* db = dynamic_cast<const fb::DbError*>(&e);
-        ShowError(QStringLiteral("打印出错，错误信息：") +
-                  (db ? db->message() : QString::fromUtf8(e.what())));
-    }
+    ShowReport(kind().printKind, codeEdit()->text().trimmed(), this);
 }
 
 void TradeBillForm::applyOneKeyDiscount()
@@ -551,7 +559,7 @@ void TradeBillForm::pickOrder()
     if (opt() == ViewMode || grid()->isLocked())
         return;
     if (cusCode().isEmpty() || m_edtCustom->text().trimmed().isEmpty()) {
-        ShowTip(kind().customerParty ? QStringLiteral("请选择客户。") : QStringLiteral("请选择供应商。"));
+        ShowTip(kind().customerParty() ? QStringLiteral("请选择客户。") : QStringLiteral("请选择供应商。"));
         focusParty();
         return;
     }
@@ -559,97 +567,34 @@ void TradeBillForm::pickOrder()
     dlg.exec();
     if (!dlg.isSelect())
         return;
-    const fb::ResultSet order = dlg.orderRow();
-    auto t = [&](const char* c) { return order.value(0, QLatin1String(c)).toString(); };
-    auto d = [&](const char* c) { return fb::toDecimal(order.value(0, QLatin1String(c))); };
-    setParty(t("CUSCODE"), t("CUSNAME"), t("CUSADDR"), t("CUSPHONE"), t("CUSMAN"));
+    const bills::BillHeader order = dlg.orderHeader();
+    setParty(order.cusCode, order.cusName, order.cusAddr, order.cusPhone, order.cusMan);
     m_cbbStock->fill();
-    m_cbbStock->setWarehouse(t("CKNAME"));
-    m_edtShType->setText(t("SHTYPE"));
-    m_edtMoneyType->setText(t("MONEYTYPE"));
-    m_edtCarNo->setText(t("CARNO"));
-    m_edtWLMoney->setText(money(d("WLMONEY")));
-    m_edtYhMoney->setText(money(d("YHMONEY")));
-    m_edtDBillCode->setText(t("BILLCODE").trimmed());
-    noteEdit()->setText(t("BILLNOTE"));
+    m_cbbStock->setWarehouse(order.ckName);
+    m_edtShType->setText(order.shType);
+    m_edtMoneyType->setText(order.moneyType);
+    m_edtCarNo->setText(order.carNo);
+    m_edtWLMoney->setText(money(order.wlMoney));
+    m_edtYhMoney->setText(money(order.yhMoney));
+    m_edtDBillCode->setText(order.code.trimmed());
+    noteEdit()->setText(order.billNote);
 
-    const bills::NumberFormats f = formats();
-    const bills::LayoutColumns c = bills::layoutColumns(kind().layout);
     bills::BillGrid g(kind().layout);
-    const fb::ResultSet lines = dlg.selectedLines();
-    for (int r = 0; r < lines.size() && r < g.rowCount(); ++r) {
-        auto lt = [&](const char* col) { return lines.value(r, QLatin1String(col)).toString().trimmed(); };
-        auto ld = [&](const char* col) { return fb::toDecimal(lines.value(r, QLatin1String(col))); };
-        g.setCell(r, LayoutColumns::kCode, lt("SPCODE"));
-        g.setCell(r, LayoutColumns::kName, lt("SPNAME"));
-        g.setCell(r, LayoutColumns::kKg, lt("SPKG"));
-        g.setCell(r, LayoutColumns::kDw, lt("SPDW"));
-        g.setCell(r, LayoutColumns::kSn, lt("SPSN"));
-        g.setCell(r, LayoutColumns::kPinPai, lt("SPPINPAI"));
-        g.setCell(r, LayoutColumns::kColor, lt("SPCOLOR"));
-        g.setCell(r, LayoutColumns::kPrice, f.priceText(ld("SPPRICE")));
-        g.setCell(r, LayoutColumns::kQty, f.countText(ld("SPQTY") - ld("SPDHQTY")));
-        if (c.hasDiscount()) {
-            g.setCell(r, c.jk, f.priceText(ld("JK")));
-            g.setCell(r, c.jkPrice, f.priceText(ld("JKPRICE")));
-        }
-        g.setCell(r, c.money, f.moneyText(ld("SPMONEY")));
-        g.setCell(r, c.note, lt("SPNOTE"));
-        if (c.cost >= 0)
-            g.setCell(r, c.cost, f.priceText(ld("SPINPRICE")));
-    }
+    bills::fillGridFromOrder(g, dlg.selectedLines(), formats());
     grid()->setData(g);
     recalc();
 }
 
-void TradeBillForm::pickOtherBill(const QString& sourceKind)
+void TradeBillForm::pickOtherBill(bills::KindId source)
 {
     if (opt() == ViewMode || grid()->isLocked())
         return;
-    SelectOtherBillDialog dlg(sourceKind, this);
+    SelectOtherBillDialog dlg(bills::billKind(source), this);
     dlg.exec();
     if (!dlg.isChosen())
         return;
-    const bills::NumberFormats f = formats();
-    const bills::LayoutColumns c = bills::layoutColumns(kind().layout);
     bills::BillGrid g(kind().layout);
-    const fb::ResultSet lines = dlg.selectedLines();
-    const bool trade = sourceKind == QLatin1String("JH") || sourceKind == QLatin1String("XS") ||
-                       sourceKind == QLatin1String("XT") || sourceKind == QLatin1String("TH");
-    for (int r = 0; r < lines.size() && r < g.rowCount(); ++r) {
-        auto lt = [&](const char* col) {
-            return lines.value(r, QString::fromUtf8(col)).toString().trimmed();
-        };
-        auto ld = [&](const char* col) { return fb::toDecimal(lines.value(r, QString::fromUtf8(col))); };
-        g.setCell(r, LayoutColumns::kCode, lt("商品编码"));
-        g.setCell(r, LayoutColumns::kName, lt("商品名称"));
-        g.setCell(r, LayoutColumns::kKg, lt("规格型号"));
-        g.setCell(r, LayoutColumns::kDw, lt("计量单位"));
-        g.setCell(r, LayoutColumns::kSn, lt("条形码"));
-        g.setCell(r, LayoutColumns::kPinPai, lt("品牌"));
-        g.setCell(r, LayoutColumns::kColor, lt("颜色"));
-        g.setCell(r, LayoutColumns::kQty, f.countText(ld("数量")));
-        g.setCell(r, c.note, lt("备注"));
-        if (!c.hasDiscount()) {
-            // Returns take the discounted price as their price.
-            g.setCell(r, LayoutColumns::kPrice, f.priceText(trade ? ld("折后价") : ld("单价")));
-            g.setCell(r, c.money, f.moneyText(ld("金额")));
-            continue;
-        }
-        g.setCell(r, LayoutColumns::kPrice, f.priceText(ld("单价")));
-        g.setCell(r, c.money, f.moneyText(ld("金额")));
-        if (trade) {
-            g.setCell(r, c.jk, f.countText(ld("折扣")));
-            g.setCell(r, c.jkPrice, f.priceText(ld("折后价")));
-            if (c.cost >= 0)
-                g.setCell(r, c.cost, f.priceText(ld("SPINPRICE")));
-        } else {
-            g.setCell(r, c.jk, QStringLiteral("1"));
-            g.setCell(r, c.jkPrice, f.priceText(ld("单价")));
-            if (c.cost >= 0)
-                g.setCell(r, c.cost, f.priceText(ld("单价")));
-        }
-    }
+    bills::fillGridFromSource(g, bills::billKind(source), dlg.selectedLines(), formats());
     grid()->setData(g);
     recalc();
 }
@@ -659,7 +604,7 @@ void TradeBillForm::queryPrice()
     if (opt() == ViewMode)
         return;
     if (cusCode().isEmpty()) {
-        ShowTip(kind().customerParty
+        ShowTip(kind().customerParty()
                     ? (kind().id == bills::KindId::SalesReturn ? QStringLiteral("请选择退货客户。")
                                                                : QStringLiteral("请选择客户。"))
                     : QStringLiteral("请选择供应商。"));

@@ -5,6 +5,10 @@
 
 class QLineEdit;
 
+namespace hemu::bills {
+class BillService;
+}
+
 namespace hemu::ui {
 
 class PickEdit;
@@ -44,7 +48,7 @@ public:
     void pickParty();
     void pickOrder();
     /// Pulls lines from other bills of a source kind (JH, RK, SC, XS …).
-    void pickOtherBill(const QString& sourceKind);
+    void pickOtherBill(bills::KindId source);
     void applyOneKeyDiscount();
     void queryPrice() override;
 
@@ -84,11 +88,13 @@ protected:
     void dropDownWarehouse() override;
 
 private:
+    void rememberLastSaved(bills::BillService& service);
     void buildParty();
     bool loadBill(const QString& billCode);
     void showHeader(const bills::BillHeader& h);
     QString money(Decimal v) const;
 
+    QString m_lastSaved; // LASTDATE of the loaded bill: a save after another client's is refused
     PickEdit* m_edtCustom = nullptr;
     QLineEdit* m_edtAddr = nullptr;
     QLineEdit* m_edtPhone = nullptr;

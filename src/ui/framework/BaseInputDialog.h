@@ -45,12 +45,17 @@ public:
     QPushButton* saveButton() const { return m_btnSave; }
     QPushButton* addButton() const { return m_btnAdd; }
     QPushButton* closeButton() const { return m_btnClose; }
+    /// The record's new key when the dialog renamed it (修改编码), else empty. A rename is
+    /// written at once, whatever way the dialog is left afterwards.
+    const QString& renamedKey() const { return m_renamedKey; }
 
 protected:
     /// The box the concrete dialog fills with its fields.
     QWidget* formArea() const { return m_form; }
     /// The code edit (edtCode) of the concrete dialog, focused by 新增 when usable.
     void setCodeEdit(QLineEdit* edit) { m_edtCode = edit; }
+    /// Called after the record's key was renamed in the database, so the list shows it.
+    void noteRenamed(const QString& newKey) { m_renamedKey = newKey; }
 
     /// Shows the warning of the first fault, focuses it and returns false.
     virtual bool checkInput() { return true; }
@@ -70,6 +75,7 @@ private:
     QPushButton* m_btnAdd = nullptr;
     QPushButton* m_btnClose = nullptr;
     QLineEdit* m_edtCode = nullptr;
+    QString m_renamedKey;
 };
 
 } // namespace hemu::ui

@@ -44,6 +44,9 @@ protected:
     }
 };
 
+// Widest a column grows by its content when the user has no layout saved.
+constexpr int kMaxDefaultWidth = 320;
+
 /// The footer row under the grid: each summed column shows its total below the column.
 class GridFooter final : public QWidget
 {
@@ -53,12 +56,28 @@ public:
     {
         setFixedHeight(fontMetrics().height() + 8);
         auto update = [this] { this->update(); };
+        auto sumsChanged = [this] { fitSums(); };
         connect(view->horizontalHeader(), &QHeaderView::sectionResized, this, update);
         connect(view->horizontalHeader(), &QHeaderView::sectionMoved, this, update);
         connect(view->horizontalScrollBar(), &QScrollBar::valueChanged, this, update);
-        connect(model, &QAbstractItemModel::modelReset, this, update);
-        connect(model, &QAbstractItemModel::rowsInserted, this, update);
-        connect(model, &QAbstractItemModel::dataChanged, this, update);
+        connect(model, &QAbstractItemModel::modelReset, this, sumsChanged);
+        connect(model, &QAbstractItemModel::rowsInserted, this, sumsChanged);
+        connect(model, &QAbstractItemModel::dataChanged, this, sumsChanged);
+    }
+
+    /// Widens every summed column whose footer total would not fit, so a sum is never shown
+    /// with its leading digits cut off (the text is right-aligned in its cell).
+    void fitSums()
+    {
+        QHeaderView* header = m_view->horizontalHeader();
+        for (int c = 0; c < m_model->columnCount(); ++c) {
+            if (!m_model->columns()[size_t(c)].sum || header->isSectionHidden(c))
+                continue;
+            const int needed = fontMetrics().horizontalAdvance(sumText(c)) + 2 * kPadding + 2;
+            if (header->sectionSize(c) < needed)
+                header->resizeSection(c, needed);
+        }
+        update();
     }
 
 protected:
@@ -76,16 +95,22 @@ protected:
             if (!col.sum || header->isSectionHidden(c))
                 continue;
             const int x = header->sectionViewportPosition(c) + offset;
-            const QRect cell(x + 3, 0, header->sectionSize(c) - 6, height());
-            GridColumn shown = col;
-            if (shown.kind == GridColumn::Kind::Text || shown.kind == GridColumn::Kind::Bool)
-                shown.kind = GridColumn::Kind::Money;
-            p.drawText(cell, Qt::AlignRight | Qt::AlignVCenter,
-                       RowsModel::displayText(shown, QVariant::fromValue(m_model->sum(c))));
+            const QRect cell(x + kPadding, 0, header->sectionSize(c) - 2 * kPadding, height());
+            p.drawText(cell, Qt::AlignRight | Qt::AlignVCenter, sumText(c));
         }
     }
 
 private:
+    static constexpr int kPadding = 3;
+
+    QString sumText(int c) const
+    {
+        GridColumn shown = m_model->columns()[size_t(c)];
+        if (shown.kind == GridColumn::Kind::Text || shown.kind == GridColumn::Kind::Bool)
+            shown.kind = GridColumn::Kind::Money;
+        return RowsModel::displayText(shown, QVariant::fromValue(m_model->sum(c)));
+    }
+
     GridView* m_view;
     RowsModel* m_model;
 };
@@ -136,6 +161,8 @@ DataGrid::DataGrid(QWidget* parent) : QWidget(parent)
             [this](const QModelIndex& index) { emit rowActivated(m_proxy->mapToSource(index).row()); });
     // Keep a current row after every reload, as a dataset stands on its first row.
     connect(m_model, &RowsModel::rowsReloaded, this, [this] {
+        if (m_fitToContent)
+            growColumnsToContent();
         if (m_proxy->rowCount() > 0)
             m_view->setCurrentIndex(m_proxy->index(0, 0));
     });
@@ -172,6 +199,18 @@ void DataGrid::setCurrentSourceRow(int row)
         m_view->setCurrentIndex(i);
 }
 
+bool DataGrid::setCurrentRowWhere(const QString& field, const QString& value)
+{
+    for (int r = 0; r < m_model->rowCount(); ++r) {
+        if (m_model->value(r, field).toString().trimmed() == value.trimmed()) {
+            setCurrentSourceRow(r);
+            m_view->scrollTo(m_view->currentIndex());
+            return true;
+        }
+    }
+    return false;
+}
+
 QVariant DataGrid::currentValue(const QString& field) const
 {
     return m_model->value(currentRow(), field);
@@ -198,7 +237,7 @@ void DataGrid::sumColumnsByTitle(const QString& titles)
         }
     }
     setFooterVisible(true);
-    m_footer->update();
+    m_footer->fitSums();
 }
 
 QString DataGrid::layoutPath(const QString& name)
@@ -232,9 +271,16 @@ void DataGrid::restoreLayout(const QString& name)
     IniFile ini;
     const bool found =
         m_model->isLoaded() && ini.load(layoutPath(name)) && ini.hasSection(QStringLiteral("DBGridParams"));
+    m_fitToContent = !found;
     if (!found) {
-        for (int c = 0; c < m_model->columnCount(); ++c)
-            h->resizeSection(c, 100);
+        // No layout of the user's: the columns take the width of what they show (titles and
+        // the first rows), within bounds, so codes and names are not cut while space is free;
+        // rows loaded later widen them further.
+        for (int c = 0; c < m_model->columnCount(); ++c) {
+            m_view->resizeColumnToContents(c);
+            h->resizeSection(c, std::clamp(h->sectionSize(c) + 12, 60, kMaxDefaultWidth));
+        }
+        m_footer->fitSums();
         return;
     }
     struct Entry
@@ -260,6 +306,19 @@ void DataGrid::restoreLayout(const QString& name)
         const int from = h->visualIndex(order[size_t(target)].logical);
         if (from != target && target < h->count())
             h->moveSection(from, target);
+    }
+    m_footer->fitSums();
+}
+
+void DataGrid::growColumnsToContent()
+{
+    QHeaderView* h = m_view->horizontalHeader();
+    for (int c = 0; c < m_model->columnCount(); ++c) {
+        if (h->isSectionHidden(c))
+            continue;
+        const int wanted = std::min(m_view->contentWidth(c) + 12, kMaxDefaultWidth);
+        if (h->sectionSize(c) < wanted)
+            h->resizeSection(c, wanted);
     }
 }
 

@@ -1,10 +1,12 @@
 #include "ui/framework/GridExport.h"
 
 #include <QApplication>
+#include <QDate>
 #include <QFileInfo>
 #include <QHeaderView>
 #include <QSortFilterProxyModel>
 
+#include "common/AppPaths.h"
 #include "common/Messenger.h"
 #include "common/PinYinInitials.h"
 #include "core/framework/ExcelExport.h"
@@ -72,9 +74,12 @@ bool exportGridToExcel(QWidget* parent, DataGrid* grid, const QString& sheetTitl
         ShowWarning(QStringLiteral("没有数据可导出。"));
         return false;
     }
-    const QString chosen =
-        FileDialogs::saveFileName(parent, QStringLiteral("导出EXCEL"),
-                                  QStringLiteral("Excel文件类型 (*.xlsx);;Excel 97-2003文件类型 (*.xls)"));
+    const QString chosen = FileDialogs::saveFileName(
+        parent, QStringLiteral("导出EXCEL"),
+        QStringLiteral("Excel文件类型 (*.xlsx);;Excel 97-2003文件类型 (*.xls)"),
+        FileDialogs::proposal(AppPaths::excelDir(),
+                              sheetTitle + QDate::currentDate().toString(QStringLiteral("yyyyMMdd")),
+                              QStringLiteral("xlsx")));
     if (chosen.trimmed().isEmpty())
         return false;
     const QString path = core::excel::exportFileName(chosen.trimmed());

@@ -7,6 +7,8 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "core/admin/RightsCheck.h"
+
 namespace hemu::ui {
 
 CloseDialog::CloseDialog(QWidget* parent) : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint)
@@ -36,7 +38,10 @@ CloseDialog::CloseDialog(QWidget* parent) : QDialog(parent, Qt::Dialog | Qt::Fra
     auto* backup = new QPushButton(QStringLiteral("备份退出"), this);
     backup->setObjectName(QStringLiteral("btnBackupExit"));
     backup->setMinimumSize(130, 56);
-    backup->setDefault(true);
+    // Leaving is no way around a withheld backup right.
+    backup->setEnabled(core::rightAllows(QStringLiteral("mmBackup"), {}));
+    backup->setDefault(backup->isEnabled());
+    direct->setDefault(!backup->isEnabled());
     auto* buttons = new QHBoxLayout;
     buttons->setContentsMargins(24, 0, 24, 0);
     buttons->addWidget(direct);

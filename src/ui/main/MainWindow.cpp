@@ -26,6 +26,7 @@
 #include "ui/main/AboutDialog.h"
 #include "ui/main/CloseDialog.h"
 #include "ui/main/HomePage.h"
+#include "ui/main/HelpWindow.h"
 #include "ui/main/LockDialog.h"
 #include "ui/main/MainMenu.h"
 #include "ui/main/PageHost.h"
@@ -225,7 +226,7 @@ void MainWindow::performMenu(const QString& name)
         } else if (key == QLatin1String("mmout")) {
             close();
         } else if (key == QLatin1String("mmhelp")) {
-            openHelp(publisher::helpPage());
+            HelpWindow::showGuide(this); // shipped with the program: works offline
         } else if (key == QLatin1String("mmwebsite")) {
             openHelp(publisher::webSite());
         } else if (key == QLatin1String("mmmailus")) {
@@ -372,7 +373,7 @@ void MainWindow::afterFirstPaint()
     if (dm.settings().HelpTip) {
         dm.settings().HelpTip = false;
         StartTipDialog tip(this);
-        connect(&tip, &StartTipDialog::helpRequested, this, [this] { openHelp(publisher::helpPage()); });
+        connect(&tip, &StartTipDialog::helpRequested, this, [this] { HelpWindow::showGuide(this); });
         tip.exec();
     }
 }

@@ -46,6 +46,9 @@ public:
     void lockSystem();
     /// Leaves through the close dialog, then starts the program again.
     void restart();
+    /// Ends the program without asking, as 退出系统 of the lock dialog does: every page
+    /// closes, the account set is detached and the event loops end (SIGTERM, SIGINT).
+    void endWithoutAsking() { endProgram(); }
     /// Sets the title from the version and the company name (after the company data changed).
     void updateTitle();
 

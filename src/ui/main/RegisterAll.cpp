@@ -8,7 +8,6 @@ void registerAdminWindows();
 void registerBackupWindows();
 void registerAppWindows();
 void registerBillWindows();
-void registerReturnAndOrderWindows();
 void registerPartnerWindows();
 void registerMasterDataWindows();
 void registerMoneyWindows();
@@ -25,7 +24,6 @@ void registerAllWindows()
     registerBackupWindows();
     registerAppWindows();
     registerBillWindows();
-    registerReturnAndOrderWindows();
     registerPartnerWindows();
     registerMasterDataWindows();
     registerMoneyWindows();

@@ -19,7 +19,7 @@ namespace hemu::ui {
 BankEditDialog::BankEditDialog(QWidget* parent, const DataGrid* listGrid) : BaseInputDialog(parent)
 {
     setObjectName(QStringLiteral("frmEditBank"));
-    MasterEditForm f(formArea(), listGrid);
+    MasterEditForm f(formArea(), listGrid, QStringLiteral("ZLBANK"));
     setCodeEdit(
         f.edit(QStringLiteral("edtCode"), QStringLiteral("帐户编码"), QStringLiteral("BankCode"), 0, 0));
     m_btnEditCode = new QPushButton(QStringLiteral("修改编码"), formArea());
@@ -132,6 +132,7 @@ void BankEditDialog::editCode()
     if (!renamed)
         return;
     m_loadedCode = *renamed;
+    noteRenamed(*renamed);
     edit(QStringLiteral("edtCode"))->setText(*renamed);
     ShowTip(QStringLiteral("编码修改成功，刷新资料窗口将会看到已修改的编码。"));
 }

@@ -24,7 +24,7 @@ namespace hemu::ui {
 EmployeeEditDialog::EmployeeEditDialog(QWidget* parent, const DataGrid* listGrid) : BaseInputDialog(parent)
 {
     setObjectName(QStringLiteral("frmEditEmployee"));
-    MasterEditForm f(formArea(), listGrid);
+    MasterEditForm f(formArea(), listGrid, QStringLiteral("ZLEMPLOYEE"));
 
     setCodeEdit(
         f.edit(QStringLiteral("edtCode"), QStringLiteral("职员工号"), QStringLiteral("EmpCode"), 0, 0));

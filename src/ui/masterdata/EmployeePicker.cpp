@@ -18,6 +18,7 @@ MasterPickerKind employeeKind()
     k.captionTable = QStringLiteral("ZLEMPLOYEE");
     k.listQuery = core::employeeListQuery; // employees who left never reach a bill
     k.errorPrefix = QStringLiteral("错误信息：");
+    k.menuName = QStringLiteral("mmEmp");
     k.emptyMessage = QStringLiteral("没有职员信息。");
     k.addRecord = [](QWidget* parent) {
         EmployeeEditDialog dlg(parent);

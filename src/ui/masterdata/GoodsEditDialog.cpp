@@ -9,6 +9,7 @@
 #include <QPushButton>
 #include <QRegularExpressionValidator>
 
+#include "common/Decimal.h"
 #include "common/Messenger.h"
 #include "common/PinYinInitials.h"
 #include "common/TextUtil.h"
@@ -18,6 +19,7 @@
 #include "ui/framework/DataGrid.h"
 #include "ui/masterdata/ClassSelectDialog.h"
 #include "ui/masterdata/EditDialogSteps.h"
+#include "ui/masterdata/MasterEditForm.h"
 #include "ui/masterdata/TypeListDialog.h"
 
 namespace hemu::ui {
@@ -151,6 +153,7 @@ QLineEdit* GoodsEditDialog::addEdit(const QString& name, const QString& label, c
     l->setObjectName(QStringLiteral("lbl") + name.mid(3));
     auto* e = new QLineEdit(formArea());
     e->setObjectName(name);
+    limitToColumn(e, QStringLiteral("ZLSPINFO"), field);
     grid->addWidget(l, row, col);
     grid->addWidget(e, row, col + 1);
     return e;
@@ -276,6 +279,18 @@ bool GoodsEditDialog::checkInput()
     for (const char* n : {"edtHi", "edtLow"})
         if (edit(QString::fromUtf8(n))->text().trimmed().isEmpty())
             edit(QString::fromUtf8(n))->setText(formatNumber(Decimal(), s.CountSet));
+    // Text that is no number would otherwise be saved as 0.
+    for (const char* n : {"edtInPrice", "edtOutPrice", "edtHi", "edtLow"}) {
+        QLineEdit* e = edit(QString::fromUtf8(n));
+        if (!Decimal::parse(e->text())) {
+            const auto* label = findChild<QLabel*>(QStringLiteral("lbl") + QString::fromUtf8(n).mid(3));
+            ShowWarning(QStringLiteral("%1“%2”不是有效的数值。")
+                            .arg(label ? label->text().trimmed() : QString(), e->text()));
+            e->setFocus();
+            e->selectAll();
+            return false;
+        }
+    }
     const core::Goods g = collect();
     const auto fault = core::GoodsService(Dm::current()).check(g, opt() == New, m_btnAutoCode->isChecked());
     if (fault) {
@@ -290,6 +305,9 @@ bool GoodsEditDialog::checkInput()
             edit(QStringLiteral("edtKG"))->setFocus();
         } else if (fault->field == F::Class) {
             edit(QStringLiteral("cbbCls"))->setFocus();
+        } else if (QLineEdit* e = fault->field == F::Text ? edit(fault->edit) : nullptr) {
+            e->setFocus();
+            e->selectAll();
         }
         return false;
     }
@@ -337,6 +355,7 @@ void GoodsEditDialog::editCode()
     edit(QStringLiteral("edtCode"))->setText(*renamed);
     m_savedCode = *renamed;
     m_loadedCode = *renamed;
+    noteRenamed(*renamed);
     ShowTip(QStringLiteral("编码修改成功，刷新商品资料窗口将会看到已修改的编码。"));
     accept();
 }

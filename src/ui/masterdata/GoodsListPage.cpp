@@ -23,7 +23,7 @@
 #include "ui/masterdata/GoodsColumns.h"
 #include "ui/masterdata/GoodsEditDialog.h"
 #include "ui/masterdata/GoodsImportDialog.h"
-#include "ui/masterdata/ListLoading.h"
+#include "ui/framework/ListLoading.h"
 #include "ui/masterdata/RecordDialog.h"
 #include "ui/widgets/InputBox.h"
 
@@ -188,11 +188,14 @@ void GoodsListPage::editRecord()
     }
     const QString code = grid()->currentValue(QStringLiteral("SPCODE")).toString();
     const int keep = grid()->currentRow();
+    QString renamed;
     if (!runRecordDialog([this] { return std::make_unique<GoodsEditDialog>(this, grid()); },
-                         RecordAction::Edit, code))
+                         RecordAction::Edit, code, &renamed))
         return;
     refreshRecord();
-    grid()->setCurrentSourceRow(std::min(keep, grid()->model()->rowCount() - 1));
+    // The edited goods stays the current row, under its new code after a rename.
+    if (!grid()->setCurrentRowWhere(QStringLiteral("SPCODE"), renamed.isEmpty() ? code : renamed))
+        grid()->setCurrentSourceRow(std::min(keep, grid()->model()->rowCount() - 1));
 }
 
 void GoodsListPage::delRecord()

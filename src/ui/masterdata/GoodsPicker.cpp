@@ -11,6 +11,8 @@
 
 #include "common/Messenger.h"
 #include "common/TextUtil.h"
+#include "core/bills/BillLookups.h"
+#include "core/admin/RightsCheck.h"
 #include "data/Dm.h"
 #include "data/fb/DbError.h"
 #include "data/fb/ResultSet.h"
@@ -22,7 +24,7 @@
 #include "ui/main/Rights.h"
 #include "ui/masterdata/GoodsColumns.h"
 #include "ui/masterdata/GoodsEditDialog.h"
-#include "ui/masterdata/ListLoading.h"
+#include "ui/framework/ListLoading.h"
 
 namespace hemu::ui {
 namespace {
@@ -120,11 +122,7 @@ GoodsPicker::GoodsPicker(QWidget* parent) : QDialog(parent)
     m_grid->view()->installEventFilter(this);
 
     // 新增 only for operators who may open the goods list.
-    bool mayAdd = true;
-    if (MainWindow* main = MainWindow::instance())
-        if (QAction* item = main->findChild<QAction*>(QStringLiteral("mmSpInfo")))
-            mayAdd = item->isEnabled();
-    m_btnAdd->setEnabled(mayAdd);
+    m_btnAdd->setEnabled(core::rightAllows(QStringLiteral("mmSpInfo"), QStringLiteral("btnAdd")));
     installFormBehaviour(this);
 }
 
@@ -192,15 +190,13 @@ void GoodsPicker::showStock()
     if (m_ckName.isEmpty() || !m_grid->hasCurrentRow())
         return;
     try {
-        const QVariant qty =
-            fb::scalar(Dm::current().connection(),
-                       QStringLiteral("Select SpQty FROM STOCKINFO WHERE CKNAME=:sname and SPCODE=:sCode"),
-                       {{QStringLiteral("sname"), m_ckName},
-                        {QStringLiteral("sCode"), m_grid->currentValue(QStringLiteral("SPCODE"))}});
-        m_lbQty->setText(qty.isValid() ? formatNumber(fb::toDecimal(qty), Dm::current().settings().CountSet)
-                                       : QStringLiteral("0"));
+        const std::optional<Decimal> qty = bills::stockQuantity(
+            Dm::current().connection(), m_ckName, m_grid->currentValue(QStringLiteral("SPCODE")).toString());
+        m_lbQty->setText(qty ? formatNumber(*qty, Dm::current().settings().CountSet) : QStringLiteral("0"));
     } catch (const fb::DbError& e) {
+        // A status line, read at every row change: it shows why it is blank instead of a dialog.
         m_lbQty->setText(QString());
+        m_lbQty->setToolTip(e.message());
     }
 }
 

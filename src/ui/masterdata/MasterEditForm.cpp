@@ -6,12 +6,21 @@
 #include <QLineEdit>
 #include <QStyle>
 
+#include "data/Dm.h"
 #include "ui/framework/DataGrid.h"
 
 namespace hemu::ui {
 
-MasterEditForm::MasterEditForm(QWidget* form, const DataGrid* listGrid)
-    : m_form(form), m_listGrid(listGrid), m_grid(new QGridLayout(form))
+void limitToColumn(QLineEdit* edit, const QString& table, const QString& column)
+{
+    if (table.isEmpty() || column.isEmpty() || !Dm::hasCurrent())
+        return;
+    if (const int width = Dm::current().columnWidth(table, column); width > 0)
+        edit->setMaxLength(width);
+}
+
+MasterEditForm::MasterEditForm(QWidget* form, const DataGrid* listGrid, const QString& table)
+    : m_form(form), m_listGrid(listGrid), m_table(table), m_grid(new QGridLayout(form))
 {
     m_grid->setHorizontalSpacing(8);
     m_grid->setVerticalSpacing(6);
@@ -39,6 +48,7 @@ QLineEdit* MasterEditForm::edit(const QString& name, const QString& text, const 
     l->setObjectName(QStringLiteral("lbl") + name.mid(3));
     auto* e = new QLineEdit(m_form);
     e->setObjectName(name);
+    limitToColumn(e, m_table, field);
     l->setBuddy(e);
     m_grid->addWidget(e, row, col + 1, 1, span);
     return e;

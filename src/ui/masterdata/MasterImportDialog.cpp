@@ -104,8 +104,8 @@ MasterImportDialog::MasterImportDialog(Spec spec, QWidget* parent) : QDialog(par
     layout->addLayout(bottom);
 
     connect(open, &QPushButton::clicked, this, [this] {
-        const QString path =
-            FileDialogs::openFileName(this, QStringLiteral("打开要导入的EXCEL文件"), m_spec.fileFilter);
+        const QString path = FileDialogs::openFileName(this, QStringLiteral("打开要导入的EXCEL文件"),
+                                                       m_spec.fileFilter, AppPaths::excelDir());
         if (!path.isEmpty())
             openFile(path);
     });

@@ -9,12 +9,13 @@
 #include <QVBoxLayout>
 
 #include "common/Messenger.h"
+#include "core/admin/RightsCheck.h"
 #include "data/fb/DbError.h"
 #include "ui/framework/ClassTreeView.h"
 #include "ui/framework/DataGrid.h"
 #include "ui/framework/FormBehaviour.h"
 #include "ui/framework/RowsModel.h"
-#include "ui/masterdata/ListLoading.h"
+#include "ui/framework/ListLoading.h"
 
 namespace hemu::ui {
 
@@ -71,6 +72,9 @@ MasterPicker::MasterPicker(MasterPickerKind kind, QWidget* parent) : QDialog(par
     connect(m_tree, &QTreeWidget::currentItemChanged, this, &MasterPicker::classChanged);
     m_edtKey->installEventFilter(this);
     m_grid->view()->installEventFilter(this);
+    // 新增 only for operators who may open the list of these records: the picker is no way
+    // around a withheld right.
+    m_btnAdd->setEnabled(core::rightAllows(m_kind.menuName, QStringLiteral("btnAdd")));
     installFormBehaviour(this);
 }
 
@@ -142,6 +146,8 @@ void MasterPicker::choose()
 
 void MasterPicker::addNew()
 {
+    if (!m_btnAdd->isEnabled())
+        return;
     m_kind.addRecord(this);
     m_edtKey->clear();
     classChanged();

@@ -30,6 +30,7 @@ struct MasterPickerKind
     QString errorPrefix;                          // put before the database's message when the list fails
     QString emptyMessage;                         // "选择" on an empty list
     void (*addRecord)(QWidget* parent) = nullptr; // runs the edit dialog on a new record
+    QString menuName; // the master-data list item whose right 新增 needs ("mmCustom")
 };
 
 /// A picker of one master record used by the bill windows and the dialogs that name one:

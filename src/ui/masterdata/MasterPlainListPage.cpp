@@ -66,9 +66,12 @@ void MasterPlainListPage::editRecord()
 {
     if (!checkCurrentRow())
         return;
-    runRecordDialog([this] { return makeEditDialog(); }, RecordAction::Edit, currentKey());
+    const QString key = currentKey();
+    QString renamed;
+    runRecordDialog([this] { return makeEditDialog(); }, RecordAction::Edit, key, &renamed);
     // A key change closes nothing but changes the key, so reload whatever the answer was.
     refreshRecord();
+    grid()->setCurrentRowWhere(m_keyColumn, renamed.isEmpty() ? key : renamed);
 }
 
 void MasterPlainListPage::viewRecord()

@@ -14,7 +14,7 @@
 #include "ui/framework/DataGrid.h"
 #include "ui/framework/RowsModel.h"
 #include "ui/masterdata/ClassSelectDialog.h"
-#include "ui/masterdata/ListLoading.h"
+#include "ui/framework/ListLoading.h"
 #include "ui/masterdata/PartnerColumns.h"
 #include "ui/masterdata/RecordDialog.h"
 
@@ -139,8 +139,12 @@ void MasterTreeListPage::editRecord()
         ShowWarning(m_kind.noRowToEdit);
         return;
     }
-    if (runRecordDialog([this] { return makeEditDialog(); }, RecordAction::Edit, currentCode()))
-        refreshKeepingRow();
+    QString renamed;
+    if (!runRecordDialog([this] { return makeEditDialog(); }, RecordAction::Edit, currentCode(), &renamed))
+        return;
+    refreshKeepingRow();
+    if (!renamed.isEmpty()) // the renamed record stays the current row
+        grid()->setCurrentRowWhere(m_shape.orderBy.section(QLatin1Char(' '), 0, 0), renamed);
 }
 
 void MasterTreeListPage::viewRecord()

@@ -23,7 +23,7 @@ namespace hemu::ui {
 PartnerEditDialog::PartnerEditDialog(QWidget* parent, const DataGrid* listGrid) : BaseInputDialog(parent)
 {
     setObjectName(QStringLiteral("frmEditCustom"));
-    MasterEditForm f(formArea(), listGrid);
+    MasterEditForm f(formArea(), listGrid, QStringLiteral("ZLCUSTOM"));
 
     setCodeEdit(f.edit(QStringLiteral("edtCode"), QStringLiteral("编码"), QStringLiteral("cuscode"), 0, 0));
     m_btnAutoCode = new QCheckBox(QStringLiteral("自动编码"), formArea());
@@ -206,6 +206,7 @@ void PartnerEditDialog::editCode()
     edit(QStringLiteral("edtCode"))->setText(*renamed);
     m_savedCode = *renamed;
     m_loadedCode = *renamed;
+    noteRenamed(*renamed);
     ShowTip(QStringLiteral("编码修改成功，刷新客户供应商资料窗口将会看到已修改的编码。"));
 }
 

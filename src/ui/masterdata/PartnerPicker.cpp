@@ -18,6 +18,7 @@ MasterPickerKind partnerKind()
     k.captionTable = QStringLiteral("ZLCUSTOM");
     k.listQuery = core::partnerListQuery; // disabled partners never reach a bill
     k.errorPrefix = QStringLiteral("错误提示：");
+    k.menuName = QStringLiteral("mmCustom");
     k.emptyMessage = QStringLiteral("没有客户信息。");
     k.addRecord = [](QWidget* parent) {
         PartnerEditDialog dlg(parent);

@@ -7,7 +7,8 @@
 
 namespace hemu::ui {
 
-bool runRecordDialog(const RecordDialogFactory& make, RecordAction action, const QString& key)
+bool runRecordDialog(const RecordDialogFactory& make, RecordAction action, const QString& key,
+                     QString* renamedTo)
 {
     try {
         const std::unique_ptr<BaseInputDialog> dlg = make();
@@ -22,7 +23,10 @@ bool runRecordDialog(const RecordDialogFactory& make, RecordAction action, const
             dlg->viewRecord(key);
             break;
         }
-        return dlg->exec() == QDialog::Accepted;
+        const bool accepted = dlg->exec() == QDialog::Accepted;
+        if (renamedTo)
+            *renamedTo = dlg->renamedKey();
+        return accepted || !dlg->renamedKey().isEmpty();
     } catch (const std::exception& e) {
         ShowError(QStringLiteral("打开窗体失败。") + QString::fromUtf8(e.what()));
         return false;

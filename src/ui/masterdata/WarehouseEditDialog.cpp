@@ -20,7 +20,7 @@ namespace hemu::ui {
 WarehouseEditDialog::WarehouseEditDialog(QWidget* parent, const DataGrid* listGrid) : BaseInputDialog(parent)
 {
     setObjectName(QStringLiteral("frmEditCkInfo"));
-    MasterEditForm f(formArea(), listGrid);
+    MasterEditForm f(formArea(), listGrid, QStringLiteral("ZLCKINFO"));
     setCodeEdit(
         f.edit(QStringLiteral("edtCode"), QStringLiteral("仓库名称"), QStringLiteral("CkName"), 0, 0));
     m_btnEditCode = new QPushButton(QStringLiteral("修改名称"), formArea());
@@ -154,6 +154,7 @@ void WarehouseEditDialog::editName()
     if (Dm::current().settings().DefaultCK == old)
         svc.setDefaultCk(*renamed);
     m_loadedName = *renamed;
+    noteRenamed(*renamed);
     edit(QStringLiteral("edtCode"))->setText(*renamed);
     ShowTip(QStringLiteral("名称修改成功，刷新仓库资料窗口将会看到已修改的名称。"));
 }

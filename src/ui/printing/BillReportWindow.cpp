@@ -11,8 +11,10 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
+#include "common/AppPaths.h"
 #include "common/Messenger.h"
 #include "common/Settings.h"
+#include "core/printing/BillPrintData.h"
 #include "core/printing/BillType.h"
 #include "data/fb/Connection.h"
 #include "data/fb/DbError.h"
@@ -270,19 +272,12 @@ void BillReportWindow::afterAction()
 void BillReportWindow::markPrinted()
 {
     m_printed = true;
-    if (!printing::marksBillPrinted(m_request.type) || m_request.billCode.isEmpty())
-        return;
-    const QString table = printing::billKindInfo(m_request.type).headerTable;
-    if (table.isEmpty())
-        return;
-    // Marking is a courtesy to the bill list; a failure (a table without the column, a lock)
-    // must not spoil a print run that already happened.
+    // Marking is a courtesy to the bill list: a failure (a lock) does not undo a print run that
+    // already happened, but the user learns that the list will not show it as printed.
     try {
-        fb::Transaction tx(*m_env.connection);
-        fb::exec(tx, QStringLiteral("UPDATE %1 SET ISPRINT=TRUE WHERE BILLCODE=:sCode").arg(table),
-                 {{QStringLiteral("sCode"), m_request.billCode}});
-        tx.commit();
-    } catch (const std::exception&) {
+        printing::markBillPrinted(*m_env.connection, m_request.type, m_request.billCode);
+    } catch (const fb::DbError& e) {
+        ShowTip(QStringLiteral("打印标记未能保存：") + e.message());
     }
 }
 
@@ -371,8 +366,8 @@ void BillReportWindow::exportTemplate()
         m_manager.exportChosen(currentIndex(), {});
         return;
     }
-    const QString path =
-        FileDialogs::saveFileName(this, QStringLiteral("导出格式"), printing::templateFileFilter());
+    const QString path = FileDialogs::saveFileName(this, QStringLiteral("导出格式"),
+                                                   printing::templateFileFilter(), AppPaths::reportsDir());
     if (!path.isEmpty())
         m_manager.exportChosen(currentIndex(), path);
 }

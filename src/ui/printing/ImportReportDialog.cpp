@@ -6,6 +6,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+#include "common/AppPaths.h"
 #include "common/Messenger.h"
 #include "core/printing/ReportTemplate.h"
 #include "core/printing/TemplateManager.h"
@@ -47,8 +48,8 @@ ImportReportDialog::ImportReportDialog(const printing::TemplateManager& manager,
     setMinimumWidth(420);
 
     connect(browse, &QPushButton::clicked, this, [this] {
-        const QString f =
-            FileDialogs::openFileName(this, QStringLiteral("选择格式文件"), printing::templateFileFilter());
+        const QString f = FileDialogs::openFileName(this, QStringLiteral("选择格式文件"),
+                                                    printing::templateFileFilter(), AppPaths::reportsDir());
         if (!f.isEmpty())
             m_file->setText(f);
     });

@@ -11,6 +11,7 @@
 #include <QToolBar>
 #include <QVBoxLayout>
 
+#include "common/AppPaths.h"
 #include "common/Messenger.h"
 #include "core/printing/ReportPainter.h"
 #include "core/printing/ReportXlsx.h"
@@ -191,7 +192,11 @@ void ReportPreviewDialog::print()
 
 void ReportPreviewDialog::exportAs(const QString& filter, const QString& suffix)
 {
-    QString path = FileDialogs::saveFileName(this, QStringLiteral("导出"), filter);
+    // Documents go to the user's documents folder, workbooks to the program's Excel folder.
+    const QString folder =
+        suffix == QLatin1String("xlsx") ? AppPaths::excelDir() : FileDialogs::documentsDir();
+    QString path = FileDialogs::saveFileName(this, QStringLiteral("导出"), filter,
+                                             FileDialogs::proposal(folder, windowTitle(), suffix));
     if (path.isEmpty())
         return;
     if (!path.endsWith(QLatin1Char('.') + suffix, Qt::CaseInsensitive))

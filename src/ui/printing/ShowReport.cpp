@@ -2,6 +2,7 @@
 
 #include "common/AppPaths.h"
 #include "common/Messenger.h"
+#include "core/printing/BillPrintData.h"
 #include "core/printing/ReportData.h"
 #include "data/Dm.h"
 #include "data/fb/DbError.h"
@@ -47,26 +48,19 @@ bool ShowReport(TBillType billType, const QString& sBillCode, QWidget* parent)
     ui::ReportRequest request;
     request.type = billType;
     try {
-        Dm& dm = Dm::current();
-        // Table names come from the fixed kind table; the code is a parameter.
-        const fb::ResultSet header = fb::select(
-            dm.connection(), QStringLiteral("SELECT * FROM %1 WHERE BILLCODE=:sCode").arg(kind.headerTable),
-            {{QStringLiteral("sCode"), sBillCode}});
-        if (header.isEmpty()) {
+        const std::optional<printing::BillPrintRows> rows =
+            printing::readBillForPrint(Dm::current().connection(), billType, sBillCode);
+        if (!rows) {
             ShowError(QStringLiteral("单据不存在，原因：没保存或已被删除。"));
             return false;
         }
-        request.data.master = ReportDataset::fromResultSet(QStringLiteral("MasterDs"), header);
+        request.data.master = ReportDataset::fromResultSet(QStringLiteral("MasterDs"), rows->header);
         request.data.master.aliases << kind.headerTable;
-        if (printing::hasSeparateLines(billType)) {
-            const fb::ResultSet lines = fb::select(dm.connection(), printing::lineStatement(billType),
-                                                   {{QStringLiteral("sCode"), sBillCode}});
-            request.data.detail = ReportDataset::fromResultSet(QStringLiteral("DetailDs"), lines);
-            request.data.detail.aliases << kind.lineTable;
-        } else {
-            request.data.detail = ReportDataset::fromResultSet(QStringLiteral("DetailDs"), header);
+        request.data.detail = ReportDataset::fromResultSet(QStringLiteral("DetailDs"), rows->lines);
+        if (rows->headerIsDetail)
             request.data.masterIsDetail = true;
-        }
+        else
+            request.data.detail.aliases << kind.lineTable;
     } catch (const fb::DbError& e) {
         ShowError(QStringLiteral("打印出错，错误信息：") + e.message());
         return false;

@@ -98,9 +98,11 @@ MsgDialog::MsgDialog(Kind kind, const QString& message, const QString& caption, 
     connect(m_ok, &QPushButton::clicked, this, [this] { answer(true); });
     connect(m_cancel, &QPushButton::clicked, this, [this] { answer(false); });
 
-    if (kind != Kind::Question && kind != Kind::Notice) {
+    // Only a question has two answers. A notice informs and is acknowledged with one 确定
+    // (是/否 under a statement would ask something that is not being asked).
+    if (kind != Kind::Question) {
         m_cancel->hide();
-        m_ok->setText(QStringLiteral("关闭"));
+        m_ok->setText(kind == Kind::Notice ? QStringLiteral("确定") : QStringLiteral("关闭"));
     }
 
     sizeToMessage();

@@ -256,7 +256,11 @@ TEST(OperatorService, SavedRightsDecideTheNextLoginAndOnlyTheAdministratorMaySav
     EXPECT_EQ(rights.menuRight(QStringLiteral("mmLock")), std::nullopt);
     EXPECT_FALSE(rights.controlAllowed(QStringLiteral("mmOperMan"), QStringLiteral("btnDel")));
     EXPECT_TRUE(rights.controlAllowed(QStringLiteral("mmOperMan"), QStringLiteral("btnEdit")));
-    EXPECT_TRUE(rights.controlAllowed(QStringLiteral("mmSXCH"), QStringLiteral("btnDel")));
+    // The bill lists' buttons are governed too: every btnDel was withheld above.
+    EXPECT_FALSE(rights.controlAllowed(QStringLiteral("mmSXCH"), QStringLiteral("btnDel")));
+    EXPECT_TRUE(rights.controlAllowed(QStringLiteral("mmSXCH"), QStringLiteral("btnSh")));
+    EXPECT_TRUE(
+        rights.controlAllowed(QStringLiteral("mmSXCH"), QStringLiteral("btnRefresh"))); // not governed
 
     rights.load(c, QStringLiteral("admin"));
     EXPECT_FALSE(rights.restricted());

@@ -3,6 +3,7 @@
 #include "common/AppPaths.h"
 #include "common/IniFile.h"
 #include "core/admin/CompanyService.h"
+#include "core/admin/Refusal.h"
 #include "core/admin/SqlTool.h"
 #include "core/admin/SystemParams.h"
 #include "data/fb/DbError.h"
@@ -78,12 +79,23 @@ TEST(SqlTool, UpdateModeJoinsTheNonBlankLinesIntoOneStatement)
 
     test::TestAccountSet set;
     auto& c = set.connection();
-    EXPECT_EQ(sqltool::update(c, QStringLiteral("INSERT INTO ZLCOMPANY (COMPANYNAME)\n\nVALUES\n('甲')\n")),
-              1);
-    EXPECT_EQ(sqltool::update(c, QStringLiteral("UPDATE ZLCOMPANY\n\n   SET COMPANYNAME='乙'\n")), 1);
-    const fb::ResultSet rs = sqltool::query(c, QStringLiteral("  SELECT COMPANYNAME FROM ZLCOMPANY  "));
+    const QString admin = QStringLiteral("admin");
+    EXPECT_EQ(
+        sqltool::update(c, admin, QStringLiteral("INSERT INTO ZLCOMPANY (COMPANYNAME)\n\nVALUES\n('甲')\n")),
+        1);
+    EXPECT_EQ(sqltool::update(c, admin, QStringLiteral("UPDATE ZLCOMPANY\n\n   SET COMPANYNAME='乙'\n")), 1);
+    const fb::ResultSet rs =
+        sqltool::query(c, admin, QStringLiteral("  SELECT COMPANYNAME FROM ZLCOMPANY  "));
     ASSERT_EQ(rs.size(), 1);
     EXPECT_EQ(rs.value(0, 0).toString().trimmed(), QStringLiteral("乙"));
-    EXPECT_THROW(sqltool::update(c, QStringLiteral("UPDATE NOSUCHTABLE SET A=1")), fb::DbError);
-    EXPECT_THROW(sqltool::query(c, QStringLiteral("SELEC 1")), fb::DbError);
+    EXPECT_THROW(sqltool::update(c, admin, QStringLiteral("UPDATE NOSUCHTABLE SET A=1")), fb::DbError);
+    EXPECT_THROW(sqltool::query(c, admin, QStringLiteral("SELEC 1")), fb::DbError);
+
+    // Anyone but the built-in administrator is refused by the tool itself, and nothing runs.
+    for (const QString& code : {QStringLiteral("E00001"), QString(), QStringLiteral("admin2")}) {
+        EXPECT_THROW(sqltool::update(c, code, QStringLiteral("DELETE FROM ZLCOMPANY")), Refusal)
+            << code.toStdString();
+        EXPECT_THROW(sqltool::query(c, code, QStringLiteral("SELECT * FROM ZLUSERINFO")), Refusal);
+    }
+    EXPECT_EQ(fb::scalar(c, QStringLiteral("SELECT COUNT(*) FROM ZLCOMPANY")).toInt(), 1);
 }

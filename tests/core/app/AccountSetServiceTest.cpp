@@ -1,9 +1,11 @@
 #include <QDate>
+#include <QDir>
 #include <QFile>
 
 #include <gtest/gtest.h>
 
 #include "common/AppPaths.h"
+#include "common/Fbz.h"
 #include "common/PasswordHash.h"
 #include "common/Settings.h"
 #include "core/app/AccountSetService.h"
@@ -179,6 +181,14 @@ TEST_F(AccountSets, DeleteNeedsTheAccountSetPassword)
     EXPECT_EQ(ok.level, Level::None) << ok.text.toStdString();
     EXPECT_FALSE(QFile::exists(file));
     EXPECT_FALSE(row(QStringLiteral("shop")));
+
+    // The deleted file is kept as a compressed copy under Backup/, which restores to it.
+    const QStringList copies =
+        QDir(hemu::AppPaths::backupDir()).entryList({QStringLiteral("shop_删除前_*.fbz")}, QDir::Files);
+    ASSERT_EQ(copies.size(), 1) << copies.join(QLatin1Char(' ')).toStdString();
+    const QString restored = hemu::AppPaths::dataDir() + QStringLiteral("check.FDB");
+    EXPECT_TRUE(hemu::decompressFile(hemu::AppPaths::backupDir() + copies.front(), restored));
+    EXPECT_GT(QFile(restored).size(), 0);
 }
 
 TEST_F(AccountSets, ChangePasswordRules)

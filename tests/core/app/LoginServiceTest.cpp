@@ -96,10 +96,30 @@ TEST_F(Login, CheckLoginVerifiesActiveOperators)
     ASSERT_TRUE(login.checkLogin(QStringLiteral(" 张三 "), QStringLiteral(" zs123 ")));
     EXPECT_EQ(dm().userCode, QStringLiteral("E00001"));
     EXPECT_EQ(dm().userName, QStringLiteral("张三"));
-    EXPECT_TRUE(OperatorSession::unlockMatches(QStringLiteral("ZS123"))) << "the lock screen ignores case";
+    EXPECT_TRUE(OperatorSession::unlockMatches(QStringLiteral("zs123")));
+    EXPECT_FALSE(OperatorSession::unlockMatches(QStringLiteral("ZS123")))
+        << "the lock screen compares as login";
     EXPECT_FALSE(OperatorSession::unlockMatches(QStringLiteral("zs12")));
     EXPECT_EQ(messages.progressDepth(), 0);
     EXPECT_TRUE(messages.progressTexts().contains(QStringLiteral("正在登入系统...")));
+}
+
+TEST_F(Login, ClearTextLeftByAnOlderProgramIsHashedOnItsFirstGoodLogin)
+{
+    {
+        hemu::fb::Transaction tx(dm().connection());
+        hemu::fb::exec(tx,
+                       QStringLiteral("UPDATE ZLUSERINFO SET USERPASSWORD='zs123' WHERE USERCODE='E00001'"));
+        tx.commit();
+    }
+    EXPECT_FALSE(login.checkLogin(QStringLiteral("张三"), QStringLiteral("wrong")));
+    EXPECT_EQ(storedPassword(QStringLiteral("E00001")),
+              QStringLiteral("zs123")); // a wrong one changes nothing
+    ASSERT_TRUE(login.checkLogin(QStringLiteral("张三"), QStringLiteral("zs123")));
+    const QString stored = storedPassword(QStringLiteral("E00001"));
+    EXPECT_TRUE(hemu::isSecretHash(stored)) << stored.toStdString();
+    EXPECT_TRUE(login.checkLogin(QStringLiteral("张三"), QStringLiteral("zs123")));
+    EXPECT_EQ(storedPassword(QStringLiteral("E00001")), stored);
 }
 
 TEST_F(Login, LastLoginUserIsWrittenToTheSettingsFile)
@@ -195,7 +215,7 @@ TEST_F(Login, OwnPasswordChangeNeedsTheCurrentPassword)
                                       QStringLiteral("Abc"));
     EXPECT_EQ(r.level, Level::Tip);
     EXPECT_EQ(r.text, QStringLiteral("已成功修改当前用户密码，请您记住新密码。"));
-    EXPECT_TRUE(OperatorSession::unlockMatches(QStringLiteral("abc")));
+    EXPECT_TRUE(OperatorSession::unlockMatches(QStringLiteral("Abc")));
 
     // The second change in the same run needs the password set by the first.
     EXPECT_EQ(

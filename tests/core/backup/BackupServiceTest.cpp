@@ -184,15 +184,33 @@ TEST_F(BackupTest, RestoreReplacesTheAccountSetAndKeepsTheOldOne)
     addMarker(set.connection(), QStringLiteral("after backup"));
     msg.clear();
 
+    // Asked once before anything is replaced, naming the account set and the file's date; 否 keeps it.
+    msg.answer(false);
+    EXPECT_FALSE(service.restoreFrom(outPath("r.fbz")));
+    ASSERT_EQ(msg.messages().size(), 1u);
+    const QString question = msg.messages()[0].text;
+    EXPECT_EQ(msg.messages()[0].kind, Kind::Question);
+    EXPECT_TRUE(question.contains(QFileInfo(service.accountSetFile()).completeBaseName()))
+        << question.toStdString();
+    EXPECT_TRUE(question.contains(
+        QFileInfo(outPath("r.fbz")).lastModified().toString(QStringLiteral("yyyy-MM-dd hh:mm:ss"))));
+    EXPECT_TRUE(service.lastKeptFile().isEmpty());
+    ASSERT_TRUE(set.dm().isConnected());
+    EXPECT_EQ(markers(set.connection()).size(), 2);
+
+    msg.clear();
+    msg.answer(true);
     ASSERT_TRUE(service.restoreFrom(QStringLiteral("  ") + outPath("r.fbz") + QStringLiteral(" ")));
     EXPECT_TRUE(msg.saw(Kind::Tip, u("数据恢复成功，请重新启动本软件。")));
     ASSERT_TRUE(set.dm().isConnected());
     EXPECT_EQ(markers(set.connection()), QStringList{QStringLiteral("in backup")});
+    // The entry of the declined restore went with the replaced account set.
     EXPECT_EQ(logRows(set.connection(), u("执行账套恢复操作")), 1);
 
     // What was replaced is kept as a backup and restores to the state before.
     ASSERT_FALSE(service.lastKeptFile().isEmpty());
     EXPECT_TRUE(service.lastKeptFile().startsWith(hemu::AppPaths::backupDir()));
+    msg.answer(true);
     ASSERT_TRUE(service.restoreFrom(service.lastKeptFile()));
     QStringList expected{QStringLiteral("after backup"), QStringLiteral("in backup")};
     EXPECT_EQ(markers(set.connection()), expected);
@@ -215,22 +233,25 @@ TEST_F(BackupTest, RestoreOfABadFileLeavesTheAccountSetUntouched)
     ASSERT_TRUE(hemu::CompressStream(notADatabase));
     QByteArray plainGarbage(70000, 'x');
 
+    const char* damaged = "恢复失败。";
+    const char* noBackup = "所选文件不是本软件的备份文件。";
     struct Case
     {
         const char* file;
         QByteArray content;
+        const char* error;
     };
-    const Case cases[] = {{"len.fbz", wrongLength},
-                          {"cut.fbz", truncated},
-                          {"text.fbz", notADatabase},
-                          {"garbage.fdb", plainGarbage},
-                          {"empty.fbz", QByteArray()}};
+    const Case cases[] = {{"len.fbz", wrongLength, damaged},       {"cut.fbz", truncated, damaged},
+                          {"text.fbz", notADatabase, noBackup},    {"plain.fbz", plainGarbage, noBackup},
+                          {"garbage.fdb", plainGarbage, noBackup}, {"empty.fbz", QByteArray(), noBackup}};
     for (const Case& c : cases) {
         writeAll(outPath(c.file), c.content);
         msg.clear();
         EXPECT_FALSE(service.restoreFrom(outPath(c.file))) << c.file;
-        EXPECT_TRUE(msg.saw(Kind::Error, u("恢复失败。")))
-            << c.file << ": " << msg.texts().join(u"|").toStdString();
+        // Refused before the question: nothing to confirm.
+        ASSERT_EQ(msg.messages().size(), 1u) << c.file << ": " << msg.texts().join(u"|").toStdString();
+        EXPECT_EQ(msg.last().kind, Kind::Error) << c.file;
+        EXPECT_EQ(msg.last().text, u(c.error)) << c.file;
         ASSERT_TRUE(set.dm().isConnected());
         EXPECT_EQ(markers(set.connection()), QStringList{QStringLiteral("precious")}) << c.file;
         EXPECT_TRUE(service.lastKeptFile().isEmpty());
@@ -248,7 +269,7 @@ TEST_F(BackupTest, RestoreRefusesAForeignDatabase)
     }
     EXPECT_FALSE(bk::checkAccountSetFile(outPath("other.fdb")).ok);
     EXPECT_FALSE(service.restoreFrom(outPath("other.fdb")));
-    EXPECT_TRUE(msg.saw(Kind::Error, u("恢复失败。")));
+    EXPECT_TRUE(msg.saw(Kind::Error, u("所选文件不是本软件的备份文件。")));
     EXPECT_TRUE(set.dm().isConnected());
 }
 
@@ -261,6 +282,7 @@ TEST_F(BackupTest, RestoreMissingCancelledAndBusy)
     EXPECT_FALSE(service.restoreFrom(QString())); // dialog cancelled
     EXPECT_TRUE(msg.messages().empty());
     EXPECT_TRUE(set.dm().isConnected());
+    // Neither call replaced anything, so both log entries stay in the account set.
     EXPECT_EQ(logRows(set.connection(), u("执行账套恢复操作")), 2);
 
     // Another program holds the account set: nothing is replaced.
@@ -271,6 +293,7 @@ TEST_F(BackupTest, RestoreMissingCancelledAndBusy)
         bk::FileLock otherProgram(set.accountSetPath());
         ASSERT_TRUE(otherProgram.locked());
         msg.clear();
+        msg.answer(true);
         EXPECT_FALSE(service.restoreFrom(outPath("busy.fbz")));
         EXPECT_TRUE(msg.saw(Kind::Error, u("数据恢复失败，可能数据文件已经被占用，请稍后再试。")));
     }

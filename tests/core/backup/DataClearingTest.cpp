@@ -66,20 +66,21 @@ protected:
 
 TEST_F(ClearingTest, NothingCheckedOrNoClearsNothing)
 {
-    msg.answer(true);
+    // Nothing checked: the warning comes first and the irreversible question is not asked.
     EXPECT_TRUE(
         clearing.run(DataClearing::checksFor(ClearChoice::SelectNone), ClearChoice::SelectNone).empty());
-    ASSERT_EQ(msg.messages().size(), 2u);
-    EXPECT_EQ(msg.messages()[0].kind, Kind::Question);
-    EXPECT_EQ(msg.messages()[0].text, u("是否真的要执行此操作，数据将不能再恢复，继续吗？"));
-    EXPECT_EQ(msg.messages()[0].caption, u("系统询问"));
-    EXPECT_EQ(msg.messages()[1].kind, Kind::Warning);
-    EXPECT_EQ(msg.messages()[1].text, u("至少要选中一个项目。"));
-    EXPECT_EQ(msg.messages()[1].caption, u("系统警告"));
+    ASSERT_EQ(msg.messages().size(), 1u);
+    EXPECT_EQ(msg.messages()[0].kind, Kind::Warning);
+    EXPECT_EQ(msg.messages()[0].text, u("至少要选中一个项目。"));
+    EXPECT_EQ(msg.messages()[0].caption, u("系统警告"));
 
+    msg.clear();
     msg.answer(false);
     EXPECT_TRUE(
         clearing.run(DataClearing::checksFor(ClearChoice::Everything), ClearChoice::Everything).empty());
+    ASSERT_EQ(msg.messages().size(), 1u);
+    EXPECT_EQ(msg.messages()[0].text, u("是否真的要执行此操作，数据将不能再恢复，继续吗？"));
+    EXPECT_EQ(msg.messages()[0].caption, u("系统询问"));
     EXPECT_EQ(count("BUSBILL"), 1);
     EXPECT_EQ(count("ZLTYPE"), 1);
 }
@@ -131,19 +132,28 @@ TEST_F(ClearingTest, AccountBalanceStaysWhileMoneyBillsRemain)
     EXPECT_EQ(money("SELECT YSMONEY FROM ZLCUSTOM"), QStringLiteral("7"));
 }
 
-TEST_F(ClearingTest, AFailingTableIsMarkedAndTheRestGoesOn)
+TEST_F(ClearingTest, AFailureAnywhereRollsTheWholeClearingBack)
 {
     set.connection().executeImmediate(QStringLiteral("CREATE EXCEPTION E_KEEP 'kept'"));
     set.connection().executeImmediate(
-        QStringLiteral("CREATE TRIGGER T_KEEP FOR ZLTYPE BEFORE DELETE AS BEGIN EXCEPTION E_KEEP; END"));
+        QStringLiteral("CREATE TRIGGER T_KEEP FOR BUSBILL BEFORE DELETE AS BEGIN EXCEPTION E_KEEP; END"));
     const int operators = count("ZLUSERINFO");
-    msg.answer(true);
-    const auto status =
-        clearing.run(DataClearing::checksFor(ClearChoice::Everything), ClearChoice::Everything);
-    EXPECT_EQ(status[size_t(row("ZLTYPE"))], u("已失败"));
-    for (size_t i = 1; i < status.size(); ++i)
-        EXPECT_EQ(status[i], u("已清除")) << DataClearing::tables()[i].table.toStdString();
-    EXPECT_EQ(count("ZLTYPE"), 1);
-    EXPECT_EQ(count("ZLCUSTOM"), 0);
+    for (const ClearChoice choice : {ClearChoice::Everything, ClearChoice::Business}) {
+        msg.answer(true);
+        const auto status = clearing.run(DataClearing::checksFor(choice), choice);
+        const auto checks = DataClearing::checksFor(choice);
+        for (size_t i = 0; i < status.size(); ++i)
+            EXPECT_EQ(status[i], checks[i] ? u("已失败") : QString())
+                << DataClearing::tables()[i].table.toStdString();
+        // Nothing was cleared, balances included: the account set is as it was.
+        EXPECT_EQ(count("ZLTYPE"), 1);
+        EXPECT_EQ(count("ZLCUSTOM"), 1);
+        EXPECT_EQ(count("BUSBILL"), 1);
+        EXPECT_EQ(count("YSYFMONEY"), 1);
+        EXPECT_EQ(money("SELECT YSMONEY FROM ZLCUSTOM"), QStringLiteral("100"));
+        EXPECT_EQ(money("SELECT BANKMONEY FROM ZLBANK"), QStringLiteral("300"));
+        EXPECT_TRUE(msg.last().text.startsWith(u("数据清除失败，所有数据保持原样：")))
+            << msg.last().text.toStdString();
+    }
     EXPECT_EQ(count("ZLUSERINFO"), operators) << "operators are never cleared";
 }

@@ -52,8 +52,8 @@ BillFixture::bill(bills::KindId kind,
     doc.header.date = QDate::currentDate();
     doc.header.oDate = doc.header.date;
     doc.header.billMan = QStringLiteral("李四");
-    doc.header.cusCode = k.customerParty ? QStringLiteral("C1") : QStringLiteral("V1");
-    doc.header.cusName = k.customerParty ? QStringLiteral("华联超市") : QStringLiteral("得力文具");
+    doc.header.cusCode = k.customerParty() ? QStringLiteral("C1") : QStringLiteral("V1");
+    doc.header.cusName = k.customerParty() ? QStringLiteral("华联超市") : QStringLiteral("得力文具");
     doc.header.ckName = ck;
     int sh = 0;
     for (const auto& [sp, qty, price] : lines) {

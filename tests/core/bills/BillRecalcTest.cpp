@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <tuple>
+
 #include "core/bills/BillCheck.h"
 #include "core/bills/BillConvert.h"
 #include "core/bills/BillDocument.h"
@@ -167,6 +169,20 @@ TEST(BillCheck, FirstFaultInOrder)
     EXPECT_FALSE(fault().has_value());
     g.setCell(3, 11, QString());
     EXPECT_EQ(fault()->field, BillField::Lines);
+
+    // Text in a number cell is refused with the row and the column named, never saved as 0.
+    recalculate(g, kFormats, -1, -1, QString());
+    for (const auto& [column, text, message] :
+         {std::tuple{LayoutColumns::kQty, "1..5", "第4行的数量“1..5”不是有效的数值。"},
+          std::tuple{LayoutColumns::kPrice, "-", "第4行的单价“-”不是有效的数值。"},
+          std::tuple{10, "九折", "第4行的折扣“九折”不是有效的数值。"}}) {
+        BillGrid bad = g;
+        bad.setCell(3, column, QString::fromUtf8(text));
+        const auto f = checkBill(xs, h, bad);
+        ASSERT_TRUE(f.has_value()) << text;
+        EXPECT_EQ(f->field, BillField::Lines);
+        EXPECT_EQ(f->message, QString::fromUtf8(message));
+    }
 }
 
 TEST(BillConvert, GridToLinesAndBack)

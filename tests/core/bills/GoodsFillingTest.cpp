@@ -4,6 +4,7 @@
 #include "core/bills/BillGrid.h"
 #include "core/bills/BillService.h"
 #include "core/bills/GoodsFilling.h"
+#include "data/fb/ResultSet.h"
 #include "support/ScriptedMessenger.h"
 
 using namespace hemu;
@@ -94,8 +95,11 @@ TEST(GoodsFilling, ManyGoodsStopAtTheLastRowAndBarcodesCountUp)
 
     BillGrid g(LineLayout::PricedDiscount);
     int asked = 0;
-    auto choose = [&](const QStringList& found) {
+    auto choose = [&](const fb::ResultSet& rows) {
         ++asked;
+        QStringList found;
+        for (int r = 0; r < rows.size(); ++r)
+            found << rows.value(r, QStringLiteral("SPCODE")).toString().trimmed();
         EXPECT_EQ(found, (QStringList{QStringLiteral("G3"), QStringLiteral("G4")}));
         return QStringLiteral("G4");
     };
@@ -110,7 +114,7 @@ TEST(GoodsFilling, ManyGoodsStopAtTheLastRowAndBarcodesCountUp)
     EXPECT_EQ(asked, 1);
     EXPECT_EQ(g.code(1), QStringLiteral("G4"));
     EXPECT_EQ(filling.fillBySn(g, QStringLiteral("690003"), target("XS"),
-                               [](const QStringList&) { return QString(); }),
+                               [](const fb::ResultSet&) { return QString(); }),
               GoodsFilling::ScanResult::Nothing);
     EXPECT_EQ(filling.fillBySn(g, QStringLiteral("nope"), target("XS"), choose),
               GoodsFilling::ScanResult::NotFound);

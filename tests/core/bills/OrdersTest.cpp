@@ -190,7 +190,7 @@ TEST(Orders, AuditTouchesOnlyTheFlagAndDeleteNeedsADraft)
         EXPECT_EQ(svc.saveEdited(*k, *stored), BillOutcome::AlreadyAudited);
 
         // A bill made from the order does not stop its un-audit nor its deletion.
-        const BillKind& from = k->customerParty ? XS : JH;
+        const BillKind& from = k->customerParty() ? XS : JH;
         BillDocument made = f.bill(from.id, {{"G2", "1", "1"}});
         made.header.dBillCode = code;
         ASSERT_EQ(svc.audit(from, svc.saveNew(from, made), false), BillOutcome::Done);

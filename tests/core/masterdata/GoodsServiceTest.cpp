@@ -300,6 +300,47 @@ TEST(GoodsService, ImportIsAllOrNothing)
               QStringLiteral("SP1"));
 }
 
+TEST(GoodsService, TextsLongerThanTheirColumnsAreRefusedByName)
+{
+    test::TestAccountSet set;
+    GoodsService svc(set.dm());
+    auto& c = set.connection();
+    EXPECT_EQ(set.dm().columnWidth(QStringLiteral("zlspinfo"), QStringLiteral("spname")), 200);
+    EXPECT_EQ(set.dm().columnWidth(QStringLiteral("ZLSPINFO"), QStringLiteral("SPINPRICE")), 0);
+
+    // The dialog's check names the field before the engine could refuse it.
+    const QString longName(300, QChar(0x8336)); // 茶 × 300
+    const auto fault = svc.check(goods(QStringLiteral("L1"), longName, 3), true, false);
+    ASSERT_TRUE(fault.has_value());
+    EXPECT_EQ(fault->field, GoodsFault::Field::Text);
+    EXPECT_EQ(fault->edit, QStringLiteral("edtName"));
+    EXPECT_EQ(fault->message, QStringLiteral("商品名称太长，最多只能输入200个字。"));
+    Goods longNote = goods(QStringLiteral("L1"), QStringLiteral("茶"), 3);
+    longNote.note = QString(1001, QLatin1Char('n'));
+    EXPECT_EQ(svc.check(longNote, false, false)->edit, QStringLiteral("edtRemark"));
+    // Right at the width it fits, and so does its generated quick-search code.
+    const QString widest(200, QChar(0x8336));
+    EXPECT_FALSE(svc.check(goods(QStringLiteral("L1"), widest, 3), true, false).has_value());
+
+    SheetData sheet;
+    sheet.columns = {QStringLiteral("商品编码"), QStringLiteral("商品名称")};
+    sheet.rows = {{QStringLiteral("W1"), widest}, {QStringLiteral("W2"), longName}};
+    const GoodsImportMapping m = GoodsImportMapping::byHeaders(sheet);
+    const GoodsImportResult refused = svc.importSheet(sheet, m, 3, true, QStringLiteral("admin"));
+    EXPECT_FALSE(refused.ok);
+    EXPECT_EQ(refused.message,
+              QStringLiteral("导入商品资料失败：第3行的商品名称太长，最多只能输入200个字。"));
+    EXPECT_EQ(count(c, QStringLiteral("SELECT COUNT(*) FROM ZLSPINFO")), 0);
+
+    sheet.rows.pop_back();
+    ASSERT_TRUE(svc.importSheet(sheet, m, 3, true, QStringLiteral("admin")).ok);
+    const QString im =
+        fb::scalar(c, QStringLiteral("SELECT IMCODE FROM ZLSPINFO WHERE SPCODE='W1'")).toString();
+    EXPECT_EQ(im.size(), 100); // the initials of 200 characters, cut to the column
+    svc.generateImCodes({{QStringLiteral("W1"), widest}});
+    EXPECT_EQ(fb::scalar(c, QStringLiteral("SELECT CHAR_LENGTH(IMCODE) FROM ZLSPINFO")).toInt(), 100);
+}
+
 TEST(GoodsQueries, SearchTextIsFoundAsTypedAndPagesFollowTheCode)
 {
     test::TestAccountSet set;

@@ -3,6 +3,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTableWidget>
+#include <QTest>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -116,21 +117,17 @@ TEST(InitSysDialog, ChoicesSetTheCheckMarks)
         EXPECT_TRUE(on);
 }
 
-TEST(InitSysDialog, NothingCheckedWarnsAfterTheQuestionAndChangesNothing)
+TEST(InitSysDialog, NothingCheckedWarnsBeforeAnyQuestionAndChangesNothing)
 {
     Clearing c;
     const int bills = c.count("BUSBILL");
     ASSERT_GT(bills, 0);
     c.click("rbNone");
-    c.messages.answer(true);
     c.click("btnClear");
-    ASSERT_EQ(c.messages.messages().size(), 2u);
-    EXPECT_EQ(c.messages.messages()[0].kind, Kind::Question);
-    EXPECT_EQ(c.messages.messages()[0].text,
-              QStringLiteral("是否真的要执行此操作，数据将不能再恢复，继续吗？"));
-    EXPECT_EQ(c.messages.messages()[1].kind, Kind::Warning);
-    EXPECT_EQ(c.messages.messages()[1].text, QStringLiteral("至少要选中一个项目。"));
-    EXPECT_EQ(c.messages.messages()[1].caption, QStringLiteral("系统警告"));
+    ASSERT_EQ(c.messages.messages().size(), 1u);
+    EXPECT_EQ(c.messages.messages()[0].kind, Kind::Warning);
+    EXPECT_EQ(c.messages.messages()[0].text, QStringLiteral("至少要选中一个项目。"));
+    EXPECT_EQ(c.messages.messages()[0].caption, QStringLiteral("系统警告"));
     EXPECT_EQ(c.count("BUSBILL"), bills);
     for (const QString& s : c.dialog->statuses())
         EXPECT_TRUE(s.isEmpty());
@@ -140,7 +137,10 @@ TEST(InitSysDialog, NothingCheckedWarnsAfterTheQuestionAndChangesNothing)
     c.messages.clear();
     c.messages.answer(false);
     c.click("btnClear");
-    EXPECT_EQ(c.messages.messages().size(), 1u);
+    ASSERT_EQ(c.messages.messages().size(), 1u);
+    EXPECT_EQ(c.messages.messages()[0].kind, Kind::Question);
+    EXPECT_EQ(c.messages.messages()[0].text,
+              QStringLiteral("是否真的要执行此操作，数据将不能再恢复，继续吗？"));
     EXPECT_EQ(c.count("BUSBILL"), bills);
     EXPECT_GT(c.count("ZLSPINFO"), 0);
 }
@@ -227,4 +227,26 @@ TEST(InitSysDialog, AClickWhileClearingDoesNotStartASecondRun)
     EXPECT_TRUE(start->isEnabled());
     EXPECT_TRUE(c.child<QRadioButton>("rbAll")->isEnabled());
     EXPECT_EQ(c.count("BUSBILL"), 0);
+}
+
+TEST(InitSysDialog, EnterStartsNothingAndTheWayOutClosesWithoutClearing)
+{
+    Clearing c;
+    const int bills = c.count("BUSBILL");
+    c.dialog->show();
+    c.click("rbAllData");
+    c.child<QRadioButton>("rbAllData")->setFocus();
+    QTest::keyClick(c.child<QRadioButton>("rbAllData"), Qt::Key_Return);
+    c.child<QPushButton>("btnMore")->setFocus();
+    QTest::keyClick(c.child<QPushButton>("btnMore"), Qt::Key_Enter);
+    EXPECT_TRUE(c.messages.messages().empty());
+    EXPECT_TRUE(c.dialog->isVisible());
+
+    QTest::keyClick(c.dialog.get(), Qt::Key_Escape);
+    EXPECT_FALSE(c.dialog->isVisible());
+    c.dialog->show();
+    c.click("btnClose");
+    EXPECT_FALSE(c.dialog->isVisible());
+    EXPECT_TRUE(c.messages.messages().empty());
+    EXPECT_EQ(c.count("BUSBILL"), bills);
 }

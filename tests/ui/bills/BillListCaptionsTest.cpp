@@ -12,13 +12,10 @@
 #include "support/ScriptedMessenger.h"
 #include "support/TestAccountSet.h"
 #include "ui/bills/BillGridWidget.h"
-#include "ui/bills/CkjhList.h"
 #include "ui/bills/OrderBillForm.h"
-#include "ui/bills/OrderList.h"
 #include "ui/bills/ReturnBillForm.h"
-#include "ui/bills/ReturnList.h"
 #include "ui/bills/SxchBillForm.h"
-#include "ui/bills/SxchList.h"
+#include "ui/bills/BillList.h"
 #include "ui/framework/DataGrid.h"
 #include "ui/framework/RowsModel.h"
 #include "ui/framework/SetColDialog.h"
@@ -47,7 +44,7 @@ struct Company
         bills::BillDocument doc;
         doc.header.date = QDate::currentDate();
         doc.header.billMan = QStringLiteral("陈强");
-        doc.header.cusCode = k.customerParty ? QStringLiteral("K00001") : QStringLiteral("K00005");
+        doc.header.cusCode = k.customerParty() ? QStringLiteral("K00001") : QStringLiteral("K00005");
         doc.header.cusName = QStringLiteral("单位");
         doc.header.ckName = QStringLiteral("总仓");
         bills::BillLine l;
@@ -97,7 +94,7 @@ TEST(BillListCaptions, DeliveryWindowTakesTheCaptionsRenamedInTheOpenList)
     {
         // The list's own column settings store the master captions under its table and flag;
         // the goods captions of the lines come from the goods columns' settings.
-        SxchList list;
+        BillList list(bills::billKind(bills::KindId::SalesDelivery));
         list.show();
         c.rename(list.master(), QStringLiteral("BUSBILL"), list.objectName(),
                  {{QStringLiteral("BILLCODE"), QStringLiteral("单号")},
@@ -117,7 +114,7 @@ TEST(BillListCaptions, DeliveryWindowTakesTheCaptionsRenamedInTheOpenList)
     }
 
     // The captions take effect when the list opens again; its bill windows follow it.
-    SxchList list;
+    BillList list(bills::billKind(bills::KindId::SalesDelivery));
     list.show();
     ASSERT_TRUE(list.detail()->model()->isLoaded());
     std::unique_ptr<TradeBillForm> form(list.createBillForm());
@@ -159,7 +156,7 @@ TEST(BillListCaptions, WithoutTheListTheWindowKeepsItsOwnLabels)
     form.close();
 
     // A list of another kind is not this window's list.
-    ReturnList returns(billKind(KindId::SalesReturn));
+    BillList returns(billKind(KindId::SalesReturn));
     returns.show();
     SxchBillForm again;
     again.prepareAdd();
@@ -199,16 +196,16 @@ TEST(BillListCaptions, EveryTradeKindFollowsItsOwnListAndLineLayout)
                                QStringLiteral("说明"), QString());
         c.set.dm().reloadFieldInfo();
 
-        std::unique_ptr<TradeBillList> list;
+        std::unique_ptr<BillList> list;
         std::unique_ptr<TradeBillForm> form;
-        if (k.isOrder) {
-            list = std::make_unique<OrderList>(k);
+        if (k.isOrder()) {
+            list = std::make_unique<BillList>(k);
             form = std::make_unique<OrderBillForm>(k); // not a child of the list: found among the windows
         } else if (tc.kind == KindId::PurchaseReceipt) {
-            list = std::make_unique<CkjhList>();
+            list = std::make_unique<BillList>(k);
             form = std::make_unique<TradeBillForm>(k);
         } else {
-            list = std::make_unique<ReturnList>(k);
+            list = std::make_unique<BillList>(k);
             form = std::make_unique<ReturnBillForm>(k);
         }
         list->show();
@@ -221,9 +218,9 @@ TEST(BillListCaptions, EveryTradeKindFollowsItsOwnListAndLineLayout)
         EXPECT_EQ(titles.value(tc.nameColumn), QStringLiteral("商品名称"));
         EXPECT_EQ(titles.value(tc.noteColumn), QStringLiteral("说明"));
         EXPECT_EQ(titles.value(9), QStringLiteral("数量"));
-        if (k.isOrder) {
+        if (k.isOrder()) {
             EXPECT_EQ(titles.value(13),
-                      k.customerParty ? QStringLiteral("出货数量") : QStringLiteral("收货数量"));
+                      k.customerParty() ? QStringLiteral("出货数量") : QStringLiteral("收货数量"));
         }
         form->close();
     }

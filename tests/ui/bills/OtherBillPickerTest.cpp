@@ -40,8 +40,7 @@ void showPeriod(SelectOtherBillDialog& picker, const QDate& from, const QDate& t
 TEST(OtherBillPicker, TakesTheTickedLinesOfTheCurrentBillInTickOrder)
 {
     DemoBills demo;
-    // The kind comes from the caller as typed; it is matched without case or blanks.
-    SelectOtherBillDialog picker(QStringLiteral(" xs "));
+    SelectOtherBillDialog picker(bills::billKind(bills::KindId::SalesDelivery));
     EXPECT_EQ(picker.objectName(), QStringLiteral("frmSelectOtherBill"));
     EXPECT_EQ(picker.windowTitle(), QStringLiteral("单据选择"));
     showPeriod(picker, QDate::currentDate().addDays(-40), QDate::currentDate());
@@ -62,11 +61,11 @@ TEST(OtherBillPicker, TakesTheTickedLinesOfTheCurrentBillInTickOrder)
 
     lines->setChecked(1, true);
     lines->setChecked(0, true);
-    const fb::ResultSet taken = picker.selectedLines();
-    ASSERT_EQ(taken.size(), 2);
-    EXPECT_EQ(taken.value(0, QStringLiteral("商品编码")), lines->value(1, QStringLiteral("商品编码")));
-    EXPECT_EQ(taken.value(1, QStringLiteral("商品编码")), lines->value(0, QStringLiteral("商品编码")));
-    EXPECT_GE(taken.columnIndex(QStringLiteral("折后价")), 0);
+    const std::vector<bills::BillLine> taken = picker.selectedLines();
+    ASSERT_EQ(taken.size(), 2u);
+    EXPECT_EQ(taken[0].spCode, lines->value(1, QStringLiteral("SPCODE")).toString());
+    EXPECT_EQ(taken[1].spCode, lines->value(0, QStringLiteral("SPCODE")).toString());
+    EXPECT_EQ(taken[0].jkPrice, fb::toDecimal(lines->value(1, QStringLiteral("JKPRICE"))));
 
     picker.findChild<QPushButton*>(QStringLiteral("btnOK"))->click();
     EXPECT_TRUE(picker.isChosen());
@@ -76,7 +75,7 @@ TEST(OtherBillPicker, TakesTheTickedLinesOfTheCurrentBillInTickOrder)
 TEST(OtherBillPicker, AnEmptyPeriodOffersNoBillAndNoLines)
 {
     DemoBills demo;
-    SelectOtherBillDialog picker(QStringLiteral("JH"));
+    SelectOtherBillDialog picker(bills::billKind(bills::KindId::PurchaseReceipt));
     showPeriod(picker, QDate(2001, 1, 1), QDate(2001, 1, 31));
     EXPECT_EQ(picker.bills()->model()->rowCount(), 0);
     EXPECT_EQ(picker.lines()->model()->rowCount(), 0);

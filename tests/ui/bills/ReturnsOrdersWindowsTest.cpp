@@ -13,12 +13,10 @@
 #include "support/ScriptedMessenger.h"
 #include "support/TestAccountSet.h"
 #include "ui/bills/BillGridWidget.h"
-#include "ui/bills/CkjhList.h"
 #include "ui/bills/OrderBillForm.h"
-#include "ui/bills/OrderList.h"
+#include "ui/bills/BillList.h"
 #include "ui/bills/PickEdit.h"
 #include "ui/bills/ReturnBillForm.h"
-#include "ui/bills/ReturnList.h"
 #include "ui/bills/StockCombo.h"
 #include "ui/framework/DataGrid.h"
 #include "ui/framework/RowsModel.h"
@@ -83,7 +81,7 @@ QString makeBill(Company& c, KindId kind, const char* qty, const char* price, co
     bills::BillDocument doc;
     doc.header.date = QDate::currentDate();
     doc.header.billMan = QStringLiteral("陈强");
-    doc.header.cusCode = k.customerParty ? QStringLiteral("K00001") : QStringLiteral("K00005");
+    doc.header.cusCode = k.customerParty() ? QStringLiteral("K00001") : QStringLiteral("K00005");
     doc.header.cusName = QStringLiteral("单位");
     doc.header.ckName = QStringLiteral("总仓");
     doc.header.dBillCode = order;
@@ -152,7 +150,7 @@ TEST(OrderList, StatesFiltersAndTheOrderOnlyAuditMessages)
 {
     Company c;
     const QString order = makeBill(c, KindId::PurchaseOrder, "100", "18");
-    OrderList list(billKind(KindId::PurchaseOrder));
+    BillList list(billKind(KindId::PurchaseOrder));
     EXPECT_EQ(list.objectName(), QStringLiteral("frmCKJHD"));
     RowsModel* m = list.master()->model();
     ASSERT_EQ(m->rowCount(), 1);
@@ -194,7 +192,7 @@ TEST(ReturnBillForm, SalesReturnAmountDrivesThePriceAndKeepsTheCost)
     makeBill(c, KindId::PurchaseReceipt, "10", "18");
     ReturnBillForm form(billKind(KindId::SalesReturn));
     EXPECT_EQ(form.objectName(), QStringLiteral("frmSXTHBill"));
-    EXPECT_EQ(form.sourceKind(), QStringLiteral("XS"));
+    EXPECT_EQ(form.kind().pickSources, std::vector<bills::KindId>{bills::KindId::SalesDelivery});
     QAction* n4 = form.menuAction(QStringLiteral("N4"));
     EXPECT_TRUE(n4->isVisible());
     EXPECT_EQ(n4->text(), QStringLiteral("从销售送货单中选择"));
@@ -231,7 +229,7 @@ TEST(ReturnList, PurchaseReturnGuardAndMessages)
 {
     Company c;
     makeBill(c, KindId::PurchaseReceipt, "10", "18");
-    ReturnList list(billKind(KindId::PurchaseReturn));
+    BillList list(billKind(KindId::PurchaseReturn));
     EXPECT_EQ(list.objectName(), QStringLiteral("frmCKTH"));
     list.confirRecord();
     EXPECT_EQ(c.messages.last().text, QStringLiteral("当前没有退货单据。"));
@@ -255,7 +253,7 @@ TEST(ReturnList, PurchaseReturnGuardAndMessages)
     EXPECT_EQ(c.stockPrice("S00001"), Decimal::fromInt(18));
     EXPECT_TRUE(bills::checkStock(c.set.connection()).empty());
 
-    CkjhList receipts;
+    BillList receipts(billKind(KindId::PurchaseReceipt));
     EXPECT_EQ(receipts.objectName(), QStringLiteral("frmCKJH"));
     EXPECT_EQ(receipts.master()->model()->rowCount(), 1);
     receipts.settledChosen(true);

@@ -30,7 +30,7 @@
 #include "ui/bills/SelectDBillDialog.h"
 #include "ui/bills/StockCombo.h"
 #include "ui/bills/SxchBillForm.h"
-#include "ui/bills/SxchList.h"
+#include "ui/bills/BillList.h"
 #include "ui/framework/DataGrid.h"
 #include "ui/framework/RowsModel.h"
 #include "ui/masterdata/GoodsPicker.h"
@@ -102,12 +102,14 @@ TEST(SxchBillForm, NewBillByCodeBarcodeAndDiscountThenSaveAndAudit)
     EXPECT_TRUE(form.stampNo()->isVisibleTo(&form));
     BillGridWidget* g = form.grid();
 
-    // Picked goods fill the current row with the preset price, quantity 1 and discount 1.
+    // Picked goods fill the current row with the preset price, quantity 1 and discount 1,
+    // shown in the number formats like every number of the grid.
     g->setCurrentCell(0, 1);
     form.fillSpToGrid({QStringLiteral("S00001")});
     EXPECT_EQ(g->text(0, 2), QStringLiteral("A4复印纸"));
     EXPECT_EQ(g->text(0, 8), QStringLiteral("25.00"));
-    EXPECT_EQ(g->text(0, 9), QStringLiteral("1"));
+    EXPECT_EQ(g->text(0, 9), QStringLiteral("1.00"));
+    EXPECT_EQ(g->text(0, 10), QStringLiteral("1.00"));
     EXPECT_EQ(g->text(0, 12), QStringLiteral("25.00"));
     // Several picked goods go to the first empty rows.
     form.fillSpToGrid({QStringLiteral("S00004"), QStringLiteral("S00008")});
@@ -221,7 +223,7 @@ TEST(SxchList, AuditUnauditAndTheReceiptGuard)
 {
     DemoSet demo;
     setup::fillDemoBills(demo.set.dm());
-    SxchList list;
+    BillList list(bills::billKind(bills::KindId::SalesDelivery));
     ASSERT_GT(list.master()->model()->rowCount(), 0);
     shoot(&list, QStringLiteral("sxch-list"));
     // Find a draft of this month.
@@ -272,7 +274,7 @@ TEST(SxchList, PeriodAndFilters)
 {
     DemoSet demo;
     setup::fillDemoBills(demo.set.dm());
-    SxchList list;
+    BillList list(bills::billKind(bills::KindId::SalesDelivery));
     const QDate today = QDate::currentDate();
     EXPECT_EQ(list.searchState().begin, QDate(today.year(), today.month(), 1));
     list.chooseYear(QStringLiteral("上一年"));
@@ -343,7 +345,7 @@ TEST(SxchPrinting, BillAndListOpenTheTemplateWindow)
         form.print();
         EXPECT_EQ(seen.size(), 1) << demo.messages.texts().join(QLatin1Char('|')).toStdString();
 
-        SxchList list;
+        BillList list(bills::billKind(bills::KindId::SalesDelivery));
         list.reloadAt(code);
         ASSERT_EQ(list.currentCode(), code);
         QTimer::singleShot(300, closeReportWindow);
@@ -385,7 +387,7 @@ TEST(SxchList, OpensFromTheMainMenu)
     QWidget* page = w.pages()->currentPage();
     ASSERT_NE(page, nullptr);
     EXPECT_EQ(page->objectName(), QStringLiteral("frmSXCH"));
-    auto* list = qobject_cast<SxchList*>(page);
+    auto* list = qobject_cast<BillList*>(page);
     ASSERT_NE(list, nullptr);
     EXPECT_GT(list->master()->model()->rowCount(), 0);
     shoot(&w, QStringLiteral("sxch-list-in-main-window"));

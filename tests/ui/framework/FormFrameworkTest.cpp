@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QHeaderView>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTableWidget>
@@ -153,4 +154,24 @@ TEST(FormFramework, SavingInViewModeIsRefused)
     EXPECT_TRUE(dlg.closeButton()->isEnabled());
     dlg.save();
     EXPECT_TRUE(msg.saw(Kind::Error, QStringLiteral("保存失败，不是新增或修改状态。")));
+}
+
+TEST(FormFramework, AFooterSumWidensItsColumnInsteadOfLosingDigits)
+{
+    test::TestAccountSet set;
+    {
+        fb::Transaction tx(set.connection());
+        fb::exec(tx, QStringLiteral("INSERT INTO ZLSPINFO (SPCODE, SPNAME, SPOUTPRICE) VALUES "
+                                    "('A', 'x', 89892255.26)"));
+        fb::exec(tx, QStringLiteral("INSERT INTO ZLSPINFO (SPCODE, SPNAME, SPOUTPRICE) VALUES "
+                                    "('B', 'y', 999999999.99)"));
+        tx.commit();
+    }
+    CountingPage page;
+    QHeaderView* header = page.grid()->view()->horizontalHeader();
+    header->resizeSection(2, 40); // a layout saved when the sums were small
+    page.refreshRecord();
+    const QString sum = QStringLiteral("1089892255.25");
+    EXPECT_EQ(page.grid()->model()->sum(2).toPlainString(), sum);
+    EXPECT_GT(header->sectionSize(2), QFontMetrics(page.grid()->font()).horizontalAdvance(sum));
 }

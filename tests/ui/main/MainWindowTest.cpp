@@ -295,7 +295,7 @@ TEST_F(MainWindowTest, ItemsWithoutAWindowSaySoPlainly)
     EXPECT_EQ(w.pages()->count(), 1);
 }
 
-TEST_F(MainWindowTest, LockStaysUntilThePasswordIsTypedInAnyCase)
+TEST_F(MainWindowTest, LockStaysUntilThePasswordIsTypedAsItIs)
 {
     core::OperatorSession::rememberPassword(QStringLiteral("Secret.1"));
     MainWindow w;
@@ -311,15 +311,19 @@ TEST_F(MainWindowTest, LockStaysUntilThePasswordIsTypedInAnyCase)
         EXPECT_TRUE(d->isVisible());
         QTest::keyClick(d, Qt::Key_Escape);
         EXPECT_TRUE(d->isVisible());
-        edit->setText(QStringLiteral("SECRET.1"));
+        edit->setText(QStringLiteral("SECRET.1")); // letter case counts, as at login
+        click(d, "btnUnlock");
+        EXPECT_TRUE(d->isVisible());
+        edit->setText(QStringLiteral("Secret.1"));
         click(d, "btnUnlock");
         checked = true;
     });
     w.lockSystem();
     EXPECT_TRUE(checked);
-    EXPECT_EQ(messages.texts(), (QStringList{QStringLiteral("当前用户密码错误，不能解锁，请输入正确的密码！"),
-                                             QStringLiteral("请输入正确的密码解锁。"),
-                                             QStringLiteral("请输入正确的密码解锁。")}));
+    EXPECT_EQ(messages.texts(),
+              (QStringList{QStringLiteral("当前用户密码错误，不能解锁，请输入正确的密码！"),
+                           QStringLiteral("请输入正确的密码解锁。"), QStringLiteral("请输入正确的密码解锁。"),
+                           QStringLiteral("当前用户密码错误，不能解锁，请输入正确的密码！")}));
     EXPECT_EQ(messages.messages().front().kind, Kind::Warning);
 }
 

@@ -7,6 +7,7 @@
 #include <QSortFilterProxyModel>
 #include <QTableView>
 #include <QTest>
+#include <QTimer>
 #include <QApplication>
 #include <QInputMethodEvent>
 
@@ -182,6 +183,29 @@ TEST(PartnerWindows, EditAndChangeTheCode)
     dlg.save();
     EXPECT_EQ(msg.last().text, QStringLiteral("保存成功，即将关闭该窗口。"));
     EXPECT_EQ(core::PartnerService(set.dm()).find(QStringLiteral("K9"))->phone, QStringLiteral("020-1234"));
+}
+
+TEST(PartnerWindows, TheListShowsARenamedCodeAtOnce)
+{
+    test::TestAccountSet set;
+    test::ScriptedMessenger msg;
+    addPartner(set, QStringLiteral("K1"), QStringLiteral("甲"), 1);
+    addPartner(set, QStringLiteral("K2"), QStringLiteral("乙"), 1);
+    PartnerListPage page;
+    page.grid()->setCurrentSourceRow(0);
+    // The user renames K1 in the edit dialog and leaves it with 关闭, saving nothing else.
+    QTimer::singleShot(0, [] {
+        auto* dlg = qobject_cast<PartnerEditDialog*>(QApplication::activeModalWidget());
+        ASSERT_TRUE(dlg);
+        InputAnswer answer(QStringLiteral("K7"));
+        dlg->editCode();
+        dlg->closeButton()->click();
+    });
+    page.editRecord();
+    EXPECT_EQ(column(page.grid(), QStringLiteral("CUSCODE")),
+              (QStringList{QStringLiteral("K2"), QStringLiteral("K7")}));
+    EXPECT_EQ(page.grid()->currentValue(QStringLiteral("CUSCODE")).toString().trimmed(),
+              QStringLiteral("K7"));
 }
 
 TEST(PartnerWindows, ListShowsDisabledGreyAndRefusesPartnersInUse)

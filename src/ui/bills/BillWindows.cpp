@@ -1,0 +1,36 @@
+#include "ui/bills/BillWindows.h"
+
+#include "ui/bills/BillList.h"
+#include "ui/bills/OrderBillForm.h"
+#include "ui/bills/ReturnBillForm.h"
+#include "ui/bills/TradeBillForm.h"
+#include "ui/main/WindowRegistry.h"
+
+namespace hemu::ui {
+
+TradeBillForm* createBillWindow(const bills::BillKind& kind, QWidget* parent)
+{
+    if (kind.isOrder())
+        return new OrderBillForm(kind, parent);
+    if (!kind.pickSources.empty())
+        return new ReturnBillForm(kind, parent);
+    return new TradeBillForm(kind, parent);
+}
+
+bool hasBillWindows(const bills::BillKind& kind)
+{
+    return kind.family == &bills::tradeFamily() || kind.family == &bills::orderFamily();
+}
+
+void registerBillWindows()
+{
+    // Every kind's list under its menu item, from the kind table.
+    for (const bills::BillKind& k : bills::billKinds()) {
+        if (!hasBillWindows(k))
+            continue;
+        const bills::BillKind* kind = &k;
+        WindowRegistry::registerPage(k.menuName, [kind] { return new BillList(*kind); });
+    }
+}
+
+} // namespace hemu::ui
