@@ -15,6 +15,7 @@
 #include <QVBoxLayout>
 
 #include "common/Messenger.h"
+#include "core/money/MoneyService.h"
 #include "core/masterdata/TypeService.h"
 #include "core/masterdata/WarehouseService.h"
 #include "core/reports/QuickRanges.h"
@@ -55,6 +56,7 @@ ReportPage::ReportPage(const reports::ReportDescription& report, QWidget* parent
     setWindowTitle(report.caption);
     button(QStringLiteral("btnView"))->setVisible(!report.viewHidden);
     button(QStringLiteral("btnPrint"))->setVisible(report.printKind.has_value());
+    setCaptionsRenamable(!report.fixedCaptions);
     if (hasLeftPage())
         buildLeftPage();
     if (report.chart != reports::ChartKind::None) {
@@ -168,12 +170,17 @@ void ReportPage::addFilter(const reports::ReportFilter& filter, QGridLayout* gri
     switch (filter.input) {
     case FilterInput::Warehouse:
     case FilterInput::TypeList:
-    case FilterInput::AuditState: {
+    case FilterInput::AuditState:
+    case FilterInput::Account: {
         field.combo = new QComboBox(this);
         field.combo->setObjectName(filter.key);
         try {
             if (filter.input == FilterInput::AuditState) {
                 field.combo->addItems({QStringLiteral("未审核"), QStringLiteral("已审核")});
+            } else if (filter.input == FilterInput::Account) {
+                for (const auto& [code, name] :
+                     core::MoneyService(Dm::current().connection()).activeAccounts())
+                    field.combo->addItem(code + QLatin1Char(')') + name);
             } else if (filter.input == FilterInput::Warehouse) {
                 const fb::ResultSet rs = core::WarehouseService(Dm::current()).list();
                 for (int r = 0; r < rs.size(); ++r)
