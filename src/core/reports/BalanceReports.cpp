@@ -123,6 +123,8 @@ ReportDescription bankDetail()
                            {QStringLiteral("摘要说明"), QStringLiteral("摘要说明")},
                            {QStringLiteral("收支金额"), QStringLiteral("收支金额"), K::Money, true}}});
     d.fixedCaptions = true;
+    d.viewHidden = false; // 查看 opens the income, expense or advance behind a row
+    d.viewEmptyText = QStringLiteral("没有数据可查看。");
     return d;
 }
 
