@@ -161,6 +161,8 @@ private:
     void applyModeRules();
     /// View mode: every input outside the line grid takes no typing and opens no picker.
     void setInputsReadOnly();
+    /// The numbers of the filled rows in their display formats.
+    void showInFormats(bills::BillGrid& grid) const;
     void printIfWanted();
 
     const bills::BillKind& m_kind;

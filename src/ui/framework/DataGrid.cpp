@@ -161,6 +161,8 @@ DataGrid::DataGrid(QWidget* parent) : QWidget(parent)
             [this](const QModelIndex& index) { emit rowActivated(m_proxy->mapToSource(index).row()); });
     // Keep a current row after every reload, as a dataset stands on its first row.
     connect(m_model, &RowsModel::rowsReloaded, this, [this] {
+        if (m_fitToContent)
+            growColumnsToContent();
         if (m_proxy->rowCount() > 0)
             m_view->setCurrentIndex(m_proxy->index(0, 0));
     });
@@ -269,9 +271,11 @@ void DataGrid::restoreLayout(const QString& name)
     IniFile ini;
     const bool found =
         m_model->isLoaded() && ini.load(layoutPath(name)) && ini.hasSection(QStringLiteral("DBGridParams"));
+    m_fitToContent = !found;
     if (!found) {
         // No layout of the user's: the columns take the width of what they show (titles and
-        // the first rows), within bounds, so codes and names are not cut while space is free.
+        // the first rows), within bounds, so codes and names are not cut while space is free;
+        // rows loaded later widen them further.
         for (int c = 0; c < m_model->columnCount(); ++c) {
             m_view->resizeColumnToContents(c);
             h->resizeSection(c, std::clamp(h->sectionSize(c) + 12, 60, kMaxDefaultWidth));
@@ -304,6 +308,18 @@ void DataGrid::restoreLayout(const QString& name)
             h->moveSection(from, target);
     }
     m_footer->fitSums();
+}
+
+void DataGrid::growColumnsToContent()
+{
+    QHeaderView* h = m_view->horizontalHeader();
+    for (int c = 0; c < m_model->columnCount(); ++c) {
+        if (h->isSectionHidden(c))
+            continue;
+        const int wanted = std::min(m_view->contentWidth(c) + 12, kMaxDefaultWidth);
+        if (h->sectionSize(c) < wanted)
+            h->resizeSection(c, wanted);
+    }
 }
 
 void DataGrid::resetWidths(const QString& name)

@@ -24,6 +24,8 @@ public:
     explicit GridView(QWidget* parent = nullptr);
     void setEmptyText(const QString& text) { m_emptyText = text; }
     QString emptyText() const { return m_emptyText; }
+    /// Width the loaded rows of a column need.
+    int contentWidth(int column) const { return sizeHintForColumn(column); }
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -74,6 +76,8 @@ public:
     void resetWidths(const QString& name);
     /// Applies the custom captions of SYSFIELDINFO for the table (and flag) (GetFieldInfo).
     void applyCaptions(const QString& table, const QString& flag = {});
+    /// Widens the columns whose loaded rows would be cut (within bounds; never narrows one).
+    void growColumnsToContent();
     /// Every column as wide as its widest content plus 20 pixels (FitGridColumns).
     void fitColumns();
     /// Sets the font size of the grid (FontSize).
@@ -94,6 +98,7 @@ private:
     QSortFilterProxyModel* m_proxy = nullptr;
     GridView* m_view = nullptr;
     GridFooter* m_footer = nullptr;
+    bool m_fitToContent = false; // no layout of the user's was found: reloads widen the columns
 };
 
 } // namespace hemu::ui

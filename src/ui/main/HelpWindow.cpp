@@ -8,10 +8,17 @@
 #include <QUrl>
 #include <QVBoxLayout>
 
+// The guide is compiled into the program; a resource in a static library is registered by hand.
+static void registerGuide()
+{
+    Q_INIT_RESOURCE(help);
+}
+
 namespace hemu::ui {
 
 HelpWindow::HelpWindow(QWidget* parent) : QDialog(parent)
 {
+    registerGuide();
     setObjectName(QStringLiteral("frmHelp"));
     setWindowTitle(QStringLiteral("操作说明 - 禾木进销存高级版"));
     setWindowFlag(Qt::WindowContextHelpButtonHint, false);

@@ -102,12 +102,14 @@ TEST(SxchBillForm, NewBillByCodeBarcodeAndDiscountThenSaveAndAudit)
     EXPECT_TRUE(form.stampNo()->isVisibleTo(&form));
     BillGridWidget* g = form.grid();
 
-    // Picked goods fill the current row with the preset price, quantity 1 and discount 1.
+    // Picked goods fill the current row with the preset price, quantity 1 and discount 1,
+    // shown in the number formats like every number of the grid.
     g->setCurrentCell(0, 1);
     form.fillSpToGrid({QStringLiteral("S00001")});
     EXPECT_EQ(g->text(0, 2), QStringLiteral("A4复印纸"));
     EXPECT_EQ(g->text(0, 8), QStringLiteral("25.00"));
-    EXPECT_EQ(g->text(0, 9), QStringLiteral("1"));
+    EXPECT_EQ(g->text(0, 9), QStringLiteral("1.00"));
+    EXPECT_EQ(g->text(0, 10), QStringLiteral("1.00"));
     EXPECT_EQ(g->text(0, 12), QStringLiteral("25.00"));
     // Several picked goods go to the first empty rows.
     form.fillSpToGrid({QStringLiteral("S00004"), QStringLiteral("S00008")});

@@ -63,6 +63,15 @@ void shoot(const QString& name)
         << name.toStdString();
 }
 
+// The cell editor the grid has open (the grid opens one on the current cell by itself).
+QLineEdit* openEditor(BillGridWidget* grid)
+{
+    for (QLineEdit* e : grid->viewport()->findChildren<QLineEdit*>())
+        if (e->isVisible())
+            return e;
+    return nullptr;
+}
+
 // Once the next modal window is up: photograph the screen, then let act answer it.
 void whenModal(const QString& shot, std::function<void(QWidget*)> act)
 {
@@ -172,17 +181,20 @@ TEST(Walkthrough, TypedNumbersTakeTheirFormatAndColumnsFitTheirContent)
     form.fillSpToGrid({QStringLiteral("S00005"), QStringLiteral("S00004")});
     BillGridWidget* g = form.grid();
     // A price typed into row 1: the value stays visible beside the recent-price button.
+    form.activateWindow();
     g->goTo(0, 8);
     QTest::qWait(100);
-    auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+    QLineEdit* editor = openEditor(g);
     ASSERT_TRUE(editor);
+    editor->setFocus();
     editor->selectAll();
     QTest::keyClicks(editor, QStringLiteral("20.3"));
     shoot(QStringLiteral("item6-price-editing"));
     QTest::keyClick(editor, Qt::Key_Return); // on to the discount
     g->goTo(1, 9);
     QTest::qWait(100);
-    if (auto* qty = qobject_cast<QLineEdit*>(QApplication::focusWidget())) {
+    if (QLineEdit* qty = openEditor(g)) {
+        qty->setFocus();
         qty->selectAll();
         QTest::keyClicks(qty, QStringLiteral("40"));
         QTest::keyClick(qty, Qt::Key_Tab);
