@@ -247,6 +247,21 @@ TEST(ReportWindows, AccountDetailFilterFooterAndViewOfTheRecordBehindARow)
 
     // 查看 on the opening row answers with a tip; on an income, expense or advance row it
     // opens that record in view mode.
+    {
+        fb::Transaction tx(demo.set.connection());
+        fb::exec(tx,
+                 QStringLiteral(
+                     "INSERT INTO SZBILL (BILLCODE, DDATE, SZTYPE, BANKCODE, BANKNAME, BILLMONEY, ISSH) "
+                     "VALUES (:b, :d, :t, :c, :n, :m, TRUE)"),
+                 {{QStringLiteral("b"), QStringLiteral("SZ-VIEW")},
+                  {QStringLiteral("d"), kToday},
+                  {QStringLiteral("t"), QStringLiteral("日常收入")},
+                  {QStringLiteral("c"), account},
+                  {QStringLiteral("n"), QStringLiteral("现金")},
+                  {QStringLiteral("m"), 10}});
+        tx.commit();
+    }
+    page.refreshRecord();
     int opening = -1;
     int record = -1;
     for (int r = 0; r < model->rowCount(); ++r) {
