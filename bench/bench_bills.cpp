@@ -23,6 +23,7 @@
 #include "core/bills/BillKind.h"
 #include "core/bills/BillListQuery.h"
 #include "core/bills/BillService.h"
+#include "core/bills/Settlement.h"
 #include "core/bills/StockCheck.h"
 #include "core/setup/AccountSets.h"
 #include "core/setup/ProgramFolder.h"
@@ -107,6 +108,33 @@ QString moveScript(const QString& code, const fb::ResultSet& lines, const QStrin
 }
 
 } // namespace
+
+/// What auditing (or un-auditing) a receipt runs, with its values written in: the guarded
+/// flip, the account, the lines read, and one increment per settled bill.
+QString receiptScript(const QString& code, const std::vector<std::pair<QString, Decimal>>& lines,
+                      Decimal total, bool audit)
+{
+    const int sign = audit ? 1 : -1;
+    QString s = QStringLiteral("UPDATE SKFKBILL SET ISSH=%1, SHMAN='admin' WHERE BILLCODE=%2 AND %3 AND "
+                               "BILLTYPE=1;\n")
+                    .arg(audit ? QStringLiteral("TRUE") : QStringLiteral("FALSE"), quoted(code),
+                         audit ? QStringLiteral("ISSH IS DISTINCT FROM TRUE") : QStringLiteral("ISSH=TRUE"));
+    s += QStringLiteral("SELECT CUSCODE, BANKCODE, BILLMONEY, YSYF FROM SKFKBILL WHERE BILLCODE=%1;\n")
+             .arg(quoted(code));
+    s += QStringLiteral("UPDATE ZLBANK SET BANKMONEY=COALESCE(BANKMONEY,0)+%1 WHERE BANKCODE='B001';\n")
+             .arg((total * Decimal::fromInt(sign)).toPlainString());
+    s += QStringLiteral("SELECT BUSBILLCODE, BILLTYPE, GETEDMONEY FROM SKFKBILL_2 WHERE BILLCODE=%1 ORDER BY "
+                        "BUSBILLCODE;\n")
+             .arg(quoted(code));
+    for (const auto& [bill, money] : lines) {
+        const QString d = (money * Decimal::fromInt(sign)).toPlainString();
+        s += QStringLiteral("UPDATE BUSBILL SET GETEDMONEY=COALESCE(GETEDMONEY,0)+%1, "
+                            "ISOVER=(COALESCE(YSMONEY,0)=COALESCE(GETEDMONEY,0)+%1) WHERE BILLCODE=%2 AND "
+                            "BILLTYPE='XS';\n")
+                 .arg(d, quoted(bill));
+    }
+    return s + QStringLiteral("COMMIT;\n");
+}
 
 int main(int argc, char** argv)
 {
@@ -269,6 +297,61 @@ int main(int argc, char** argv)
         kinds.push_back(std::move(f));
     }
 
+    // A receipt settling half of each of 200 open deliveries: audit + un-audit.
+    const bills::BillKind& skKind = bills::billKind(bills::KindId::SalesReceipt);
+    const fb::ResultSet open = fb::select(
+        c,
+        QStringLiteral("SELECT FIRST 200 BILLCODE, YSMONEY-GETEDMONEY FROM BUSBILL WHERE BILLTYPE='XS' AND "
+                       "ISSH=TRUE AND ISOVER=FALSE AND YSMONEY>GETEDMONEY ORDER BY BILLCODE"));
+    bills::BillDocument receipt;
+    receipt.header.date = QDate::currentDate();
+    receipt.header.billMan = QStringLiteral("admin");
+    receipt.header.cusCode = QStringLiteral("K00001");
+    receipt.header.bankCode = QStringLiteral("B001");
+    std::vector<std::pair<QString, Decimal>> settled;
+    for (int r = 0; r < open.size(); ++r) {
+        bills::BillLine l;
+        l.sh = r + 1;
+        l.refCode = open.value(r, 0).toString().trimmed();
+        l.refType = QStringLiteral("销售送货单");
+        l.money = (fb::toDecimal(open.value(r, 1)) * Decimal::fromString(QStringLiteral("0.5"))).rounded(2);
+        receipt.header.billMoney += l.money;
+        receipt.lines.push_back(l);
+        settled.emplace_back(l.refCode, l.money);
+    }
+    const QString skCode = svc.saveNew(skKind, receipt);
+    double skAuditMs = 0;
+    double skUnauditMs = 0;
+    for (int i = 0; i < runs; ++i) {
+        t.restart();
+        svc.audit(skKind, skCode, false);
+        skAuditMs += ms(t);
+        t.restart();
+        svc.unaudit(skKind, skCode);
+        skUnauditMs += ms(t);
+    }
+    skAuditMs /= runs;
+    skUnauditMs /= runs;
+
+    // The bill picker of a customer with (up to) 5 000 open bills: the generated deliveries are
+    // given to one customer, audited and unsettled.
+    {
+        fb::Transaction tx(c);
+        fb::exec(tx, QStringLiteral(
+                         "UPDATE BUSBILL SET CUSCODE='KPICK', ISSH=TRUE, ISOVER=FALSE WHERE BILLCODE IN "
+                         "(SELECT FIRST 5000 BILLCODE FROM BUSBILL WHERE BILLTYPE='XS' ORDER BY BILLCODE)"));
+        tx.commit();
+    }
+    const auto picker =
+        bills::openBillsStatement(bills::settleSide(bills::KindId::SalesReceipt), QStringLiteral("KPICK"),
+                                  QDate(2000, 1, 1), QDate(2100, 1, 1));
+    fb::select(c, picker.first, picker.second); // untimed, as for the lists
+    int pickerRows = 0;
+    t.restart();
+    for (int i = 0; i < runs; ++i)
+        pickerRows = fb::select(c, picker.first, picker.second).size();
+    const double pickerMs = ms(t) / runs;
+
     // Opening the sales list on the current month: the window, and its statement alone.
     const bills::BillSearch month = bills::BillSearch::thisMonth();
     const core::ListQuery listQuery = bills::billListQuery(xs, month);
@@ -311,6 +394,14 @@ int main(int argc, char** argv)
     const double base = isqlSeconds(db, QStringLiteral("SELECT 1 FROM RDB$DATABASE;\n"));
     const QString pair = moveScript(code, lines, ck, true) + moveScript(code, lines, ck, false);
     const double isqlPairMs = (isqlSeconds(db, pair.repeated(runs)) - base) * 1000 / runs;
+    const double isqlPickerMs =
+        (isqlSeconds(
+             db, (bench::withLiterals(picker.first, picker.second) + QStringLiteral(";\n")).repeated(runs)) -
+         base) *
+        1000 / runs;
+    const QString receiptPair = receiptScript(skCode, settled, receipt.header.billMoney, true) +
+                                receiptScript(skCode, settled, receipt.header.billMoney, false);
+    const double isqlReceiptMs = (isqlSeconds(db, receiptPair.repeated(runs)) - base) * 1000 / runs;
     const double isqlListMs =
         (isqlSeconds(db, (bench::withLiterals(listQuery.sql(), listQuery.params) + QStringLiteral(";\n"))
                              .repeated(runs)) -
@@ -362,6 +453,20 @@ int main(int argc, char** argv)
               .arg(isqlPairMs, 0, 'f', 1)
               .arg(ratio(auditMs + unauditMs, isqlPairMs)));
     print(QStringLiteral("audit throughput: delivery %1 lines/s").arg(200.0 / auditMs * 1000, 0, 'f', 0));
+    print(
+        QStringLiteral("audit + un-audit of a %1-line receipt: engine %2 ms (%3 + %4), isql %5 ms, ratio %6")
+            .arg(settled.size())
+            .arg(skAuditMs + skUnauditMs, 0, 'f', 1)
+            .arg(skAuditMs, 0, 'f', 1)
+            .arg(skUnauditMs, 0, 'f', 1)
+            .arg(isqlReceiptMs, 0, 'f', 1)
+            .arg(ratio(skAuditMs + skUnauditMs, isqlReceiptMs)));
+    print(
+        QStringLiteral("bill picker of a customer with %1 open bills: statement %2 ms, isql %3 ms, ratio %4")
+            .arg(pickerRows)
+            .arg(pickerMs, 0, 'f', 1)
+            .arg(isqlPickerMs, 0, 'f', 1)
+            .arg(ratio(pickerMs, isqlPickerMs)));
     for (size_t i = 0; i < kinds.size(); ++i) {
         const KindFigures& f = kinds[i];
         print(QStringLiteral("%1 (200 lines): audit %2 ms (%3 lines/s), un-audit %4 ms; list on the month "

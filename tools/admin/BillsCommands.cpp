@@ -9,6 +9,7 @@
 #include "common/AppPaths.h"
 #include "core/bills/BillGenerator.h"
 #include "core/bills/StockCheck.h"
+#include "core/bills/ReceiptGenerator.h"
 #include "core/money/MoneyGenerator.h"
 #include "core/setup/AccountSets.h"
 #include "core/setup/ProgramFolder.h"
@@ -130,6 +131,10 @@ int runGenerate(const QStringList& args)
                       .arg(money.openings)
                       .arg(money.advances)
                       .arg(money.incomeExpense));
+    const auto settled =
+        hemu::bills::generateReceipts(dm.connection(), QStringLiteral("admin"), std::max(1, o.partners / 4));
+    print(stdout,
+          QStringLiteral("销售收款单 %1 张，采购付款单 %2 张。").arg(settled.receipts).arg(settled.payments));
     print(stdout, QStringLiteral("账套 %1 已生成：商品 %2，往来单位 %3，单据 %4，约 %5 行明细，用时 %6 秒。")
                       .arg(name)
                       .arg(o.goods)

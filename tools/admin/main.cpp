@@ -23,6 +23,7 @@
 #include "ImportPartners.h"
 #include "ReportCommands.h"
 #include "MoneyCommands.h"
+#include "core/bills/ReceiptGenerator.h"
 #include "core/money/MoneyGenerator.h"
 
 namespace {
@@ -126,6 +127,7 @@ int cmdDemo(const QStringList& args)
         hemu::setup::fillDemoMasterData(dm.connection());
         hemu::setup::fillDemoBills(dm);
         hemu::core::generateMoneyRecords(dm.connection(), 2, dm.userName);
+        hemu::bills::generateReceipts(dm.connection(), dm.userName, 6);
     } catch (...) {
         hemu::Dm::setCurrent(nullptr);
         throw;

@@ -55,6 +55,8 @@ enum class KindId
     ProductionReceipt, // SC in LRBILL
     Stocktake,         // PDBILL
     Transfer,          // DBBILL
+    SalesReceipt,      // 1 in SKFKBILL: money received against sales bills
+    PurchasePayment,   // 2 in SKFKBILL: money paid against purchase bills
 };
 
 /// One row of the bill-kind table: the family the kind is stored in and what truly differs

@@ -13,6 +13,15 @@ std::vector<BillSearchField> searchFields(const BillKind& kind)
         return BillSearchField{QString::fromLatin1(column), QString::fromUtf8(caption)};
     };
     const bool customer = kind.customerParty();
+    if (kind.family == &moneyFamily())
+        return {f("BillCode", "单据编号"),
+                f("BILLMan", "经手人"),
+                customer ? f("CusName", "客户名称") : f("CusName", "供应商名称"),
+                customer ? f("CusCode", "客户编码") : f("CusCode", "供应商编码"),
+                f("MyBillCode", "自定义单号"),
+                f("BillNote", "摘要说明"),
+                f("BANKCODE", "帐户编码"),
+                f("BANKNAME", "帐户名称")};
     std::vector<BillSearchField> fields{
         f("CKNAME", "仓库名称"),
         f("BillCode", "单据编号"),

@@ -10,6 +10,7 @@
 #include "core/admin/RightsCheck.h"
 #include "core/bills/BillKind.h"
 #include "core/bills/BillStatements.h"
+#include "core/bills/Settlement.h"
 #include "core/bills/StockRule.h"
 #include "data/Dm.h"
 #include "data/fb/DbError.h"
@@ -20,7 +21,9 @@ namespace hemu::bills {
 
 namespace {
 
-constexpr int kRetries = 8;
+// Receipts audited by several clients at once all change one account row; each waits for the
+// holder and starts over, so a client may lose a few rounds in a row.
+constexpr int kRetries = 30;
 // Saving a new bill competes with every client saving the same kind that day: all of them
 // read the same highest code, one wins, the rest fail together when it commits. A random
 // pause spreads the next round out so each client soon gets its turn.
@@ -47,7 +50,8 @@ template <class F> auto withRetry(F&& action)
         } catch (const fb::DbError& e) {
             if (attempt >= kRetries || !(e.isLockConflict() || e.isUniqueViolation()))
                 throw;
-            std::this_thread::sleep_for(std::chrono::milliseconds(15 * (attempt + 1)));
+            // A random pause keeps the clients that lost one round from meeting again in step.
+            pauseBeforeRetry(attempt);
         }
     }
 }
@@ -378,6 +382,7 @@ BillOutcome BillService::auditIn(fb::Transaction& tx, const BillKind& kind, cons
         return existsIn(tx, kind, code) ? BillOutcome::AlreadyAudited : BillOutcome::NotFound;
     if (kind.movesStock())
         moveBill(tx, kind, code, +1);
+    applySettlement(tx, kind, code, +1);
     return BillOutcome::Done;
 }
 
@@ -401,6 +406,7 @@ BillOutcome BillService::unauditIn(fb::Transaction& tx, const BillKind& kind, co
         return existsIn(tx, kind, code) ? BillOutcome::NotAudited : BillOutcome::NotFound;
     if (kind.movesStock())
         moveBill(tx, kind, code, -1);
+    applySettlement(tx, kind, code, -1);
     return BillOutcome::Done;
 }
 

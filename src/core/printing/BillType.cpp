@@ -77,6 +77,9 @@ BillKindInfo billKindInfo(int type)
 
 bool marksBillPrinted(int type)
 {
+    // Receipts and payments keep no printed mark.
+    if (const bills::BillKind* k = bills::kindOfPrint(type); k && !k->family->hasPrintFlag)
+        return false;
     return type == btSXCH || type == btSXSK || (type >= btSXTH && type <= btCKDB) ||
            (type >= btSXCHD && type <= btJHFK);
 }

@@ -334,6 +334,29 @@ ReportTemplate warehouseBill(const char* title, const std::vector<std::pair<QStr
     return t;
 }
 
+/// Receipts and payments: one line per settled bill.
+ReportTemplate settlementBill(const char* title, const char* partner, const char* amount)
+{
+    BillSpec s;
+    s.title = u(title);
+    s.headerRows = {
+        {{u(partner), m("CUSNAME")}, {u("日期"), m("DDATE")}, {u("单号"), m("BILLCODE")}},
+        {{u("结算帐户"), m("BANKNAME")}, {u("经手人"), m("BILLMAN")}, {u("摘要"), m("BILLNOTE")}}};
+    s.columns = {col("序号", QStringLiteral("Line"), 9), col("业务单号", d("BUSBILLCODE"), 40),
+                 col("单据类型", d("BILLTYPE"), 30), col(amount, d("GETEDMONEY"), 30, "money", true),
+                 col("备注说明", d("GETNOTE"), 79)};
+    s.amountExpr = m("BILLMONEY");
+    s.amountRight = u("合计金额：[%1]").arg(m("BILLMONEY"));
+    s.signatures = signatures("经手人：", "审核人：");
+    s.pageSubtotal = u("本页小计  金额：[PageSum(DetailDs.\"GETEDMONEY\")]");
+    ReportTemplate t = billTemplate(u(title), s);
+    for (auto& band : t.bands)
+        for (auto& it : band.items)
+            if (it.name == QLatin1String("amountRight"))
+                it.format = QStringLiteral("money");
+    return t;
+}
+
 ReportTemplate stocktakeBill()
 {
     BillSpec s;
@@ -414,16 +437,6 @@ ReportTemplate tableReport(const char* title, const std::vector<Column>& cols, b
     pn.name = QStringLiteral("pageNumber");
     pf.items.push_back(pn);
     return t;
-}
-
-ReportTemplate moneyBillList(const char* title, const char* partner, const char* amount)
-{
-    return tableReport(title,
-                       {col("序号", QStringLiteral("Line"), 8), col("单据编号", d("BILLCODE"), 30),
-                        col("日期", d("DDATE"), 20), col(partner, d("CUSNAME"), 40),
-                        col("结算账户", d("BANKNAME"), 26), col(amount, d("BILLMONEY"), 24, "money", true),
-                        col("经手人", d("BILLMAN"), 16), col("摘要说明", d("BILLNOTE"), 30)},
-                       false, false);
 }
 
 ReportTemplate balanceReport(const char* title, const char* partner, const char* amount, const char* due,
@@ -513,7 +526,7 @@ std::vector<Entry> entries()
     };
     std::vector<Entry> e;
     e.push_back({btSXCH, tradeBill("销售送货单", "客户名称", "应收金额", "送货人：", "收货人签字：", false)});
-    e.push_back({btSXSK, moneyBillList("销售收款单", "客户名称", "收款金额")});
+    e.push_back({btSXSK, settlementBill("销售收款单", "客户名称", "本次收款")});
     e.push_back({btNotGetMoney,
                  balanceReport("客户应收款统计", "客户", "销售金额", "应收金额", "已收金额", "未收金额")});
     e.push_back({btDaySale, saleByGoods("每日商品送货统计", "日期")});
@@ -612,7 +625,7 @@ std::vector<Entry> entries()
         {btSXCHD, tradeBill("客户订货单", "客户名称", "订单金额", "业务员：", "客户确认签字：", true)});
     e.push_back(
         {btCKJHD, tradeBill("采购订货单", "供应商", "订单金额", "采购员：", "供应商确认签字：", true)});
-    e.push_back({btJHFK, moneyBillList("采购付款单", "供应商", "付款金额")});
+    e.push_back({btJHFK, settlementBill("采购付款单", "供应商", "本次付款")});
 
     // A4 variant of the sales delivery for offices printing on plain paper.
     ReportTemplate a4 = tradeBill("销售送货单", "客户名称", "应收金额", "送货人：", "收货人签字：", false);

@@ -48,6 +48,8 @@ const char* const kPdLines =
 const char* const kMoneyBill =
     "BILLCODE,BILLTYPE,DDATE,BILLMAN,CUSCODE,CUSNAME,BANKCODE,BANKNAME,BILLMONEY,YSYF,MYBILLCODE,"
     "BILLNOTE,ISSH,SHMAN,OPERMAN,INPUTDATE,LASTDATE";
+// Receipt and payment lines: one settled bill each.
+const char* const kMoneyLines = "BILLCODE,SH,BUSBILLCODE,BILLTYPE,GETEDMONEY,GETNOTE";
 const char* const kBalance = "CUSCODE,CUSNAME,BILLMONEY,YHMONEY,YSMONEY,GETEDMONEY,NOGETMONEY";
 const char* const kSaleGoods = "DDATE,SPCODE,SPNAME,SPKG,SPDW,SPPINPAI,SPCOLOR,SPSN,SPQTY,SPMONEY";
 const char* const kLabel = "SpCode,SpName,Spkg,SpPinPai,SpColor,SpDW,SpSn,SpOutPrice,SpNote,SpPrintQty";
@@ -212,6 +214,12 @@ ReportDataset makeRows(const QString& name, const QStringList& columns, int rows
                 v = type == btMonthSale ? QStringLiteral("2024-03") : QStringLiteral("2024");
             if (n == QLatin1String("NOGETMONEY"))
                 v = QVariant::fromValue(cents(6400 + r * 1250));
+            if (n == QLatin1String("BUSBILLCODE"))
+                v = QStringLiteral("XS.20240301-%1").arg(r + 1, 5, 10, QLatin1Char('0'));
+            if (n == QLatin1String("BILLTYPE") && columns.contains(QStringLiteral("BUSBILLCODE")))
+                v = QStringLiteral("销售送货单");
+            if (n == QLatin1String("GETNOTE"))
+                v = r % 2 ? QStringLiteral("部分收款") : QString();
             if (n == QLatin1String("STYPE"))
                 v = r % 2 ? QStringLiteral("销售送货单") : QStringLiteral("采购入库单");
             if (n == QLatin1String("CLASSNAME"))
@@ -252,7 +260,7 @@ std::pair<QStringList, QStringList> boundColumns(int type)
         return {cols(kDbHeader), cols(kStockLines)};
     case btSXSK:
     case btJHFK:
-        return same(kMoneyBill);
+        return {cols(kMoneyBill), cols(kMoneyLines)};
     case btNotGetMoney:
     case btNotPayMoney:
         return same(kBalance);

@@ -1,6 +1,7 @@
 #include "core/setup/DemoAccountSet.h"
 
 #include "common/AppPaths.h"
+#include "core/bills/ReceiptGenerator.h"
 #include "core/money/MoneyGenerator.h"
 #include "core/setup/AccountSets.h"
 #include "core/setup/DemoBills.h"
@@ -24,6 +25,7 @@ QString createDemoAccountSet(const QString& name)
         fillDemoMasterData(dm.connection());
         fillDemoBills(dm);
         core::generateMoneyRecords(dm.connection(), 2, dm.userName);
+        bills::generateReceipts(dm.connection(), dm.userName, 6);
     } catch (...) {
         Dm::setCurrent(previous);
         throw;

@@ -1,6 +1,7 @@
 #include "ui/bills/BillColumns.h"
 
 #include "core/bills/BillKind.h"
+#include "core/bills/Settlement.h"
 
 namespace hemu::ui {
 
@@ -24,6 +25,32 @@ std::vector<GridColumn> billHeaderColumns(const bills::BillKind& kind)
         return gridColumn(QString::fromLatin1(f), QString::fromUtf8(title), k, true);
     };
     const bool customer = kind.customerParty();
+    if (bills::settleSide(kind)) {
+        GridColumn sh = gridColumn(QStringLiteral("ISSH"), QStringLiteral("审核状态"), K::Bool);
+        sh.trueText = QStringLiteral("已审核");
+        sh.falseText = QStringLiteral("未审核");
+        GridColumn ysyf = gridColumn(
+            QStringLiteral("YSYF"),
+            customer ? QStringLiteral("是否预收款余额结算") : QStringLiteral("是否使用预付款结算"), K::Bool);
+        ysyf.trueText = QStringLiteral("是");
+        ysyf.falseText = QStringLiteral("否");
+        return {t("BILLCODE", customer ? "单据编码" : "单据编号"),
+                t("DDATE", "业务日期"),
+                t("BILLMAN", "经手人"),
+                t("CUSCODE", customer ? "客户编码" : "供应商编码"),
+                t("CUSNAME", customer ? "客户名称" : "供应商名称"),
+                t("BILLNOTE", "摘要说明"),
+                m("BILLMONEY", customer ? "收款金额" : "付款金额"),
+                t("OPERMAN", "操作员"),
+                sh,
+                t("SHMAN", "审核人"),
+                t("INPUTDATE", "录入时间"),
+                t("LASTDATE", "最后修改时间"),
+                t("BANKCODE", "帐户编码"),
+                t("BANKNAME", "帐户名称"),
+                ysyf,
+                t("MYBILLCODE", customer ? "自定义单号" : "自定义编码")};
+    }
     std::vector<GridColumn> c{t("BILLCODE", "单据编号"), t("DDATE", "业务日期")};
     if (kind.isOrder())
         c.push_back(t("ODATE", "交货日期"));
@@ -78,6 +105,15 @@ std::vector<GridColumn> billLineColumns(const bills::BillKind& kind)
     auto t = [](const char* f, const char* title) {
         return gridColumn(QString::fromLatin1(f), QString::fromUtf8(title));
     };
+    if (bills::settleSide(kind)) {
+        const bool customer = kind.customerParty();
+        return {t("SH", "序号"), t("BUSBILLCODE", customer ? "业务单据编码" : "业务单号"),
+                t("BILLTYPE", "单据类型"),
+                gridColumn(QStringLiteral("GETEDMONEY"),
+                           customer ? QStringLiteral("本次收款") : QStringLiteral("本次付款"), K::Money,
+                           true),
+                t("GETNOTE", customer ? "备注说明" : "摘要说明")};
+    }
     std::vector<GridColumn> c{t("SH", "序号"),       t("SPCODE", "商品编码"), t("SPNAME", "商品名称"),
                               t("SPKG", "规格型号"), t("SPDW", "单位"),       t("SPSN", "条形码"),
                               t("SPPINPAI", "品牌"), t("SPCOLOR", "颜色")};

@@ -19,6 +19,7 @@
 #include "ui/bills/BillColumns.h"
 #include "ui/bills/BillWindows.h"
 #include "ui/bills/TradeBillForm.h"
+#include "ui/receipts/ReceiptBillForm.h"
 #include "ui/framework/DataGrid.h"
 #include "ui/framework/RowsModel.h"
 #include "ui/printing/ShowReport.h"
@@ -166,6 +167,12 @@ void BillList::reloadAt(const QString& billCode)
 void BillList::addRecord()
 {
     QString code;
+    if (bills::settleSide(m_kind)) {
+        ReceiptBillForm form(m_kind, this);
+        form.addRecord();
+        reloadAt(form.code());
+        return;
+    }
     runBillForm([&code](TradeBillForm& form) {
         form.addRecord();
         code = form.codeEdit()->text();
@@ -188,7 +195,12 @@ void BillList::editRecord()
         ShowWarning(QStringLiteral("请选择一张单据后点修改。"));
         return;
     }
-    runBillForm([&code](TradeBillForm& form) { form.editRecord(code); });
+    if (bills::settleSide(m_kind)) {
+        ReceiptBillForm form(m_kind, this);
+        form.editRecord(code);
+    } else {
+        runBillForm([&code](TradeBillForm& form) { form.editRecord(code); });
+    }
     reloadAt(code);
 }
 
@@ -203,7 +215,12 @@ void BillList::viewRecord()
         ShowWarning(noCodeToViewText());
         return;
     }
-    runBillForm([&code](TradeBillForm& form) { form.viewRecord(code); });
+    if (bills::settleSide(m_kind)) {
+        ReceiptBillForm form(m_kind, this);
+        form.viewRecord(code);
+    } else {
+        runBillForm([&code](TradeBillForm& form) { form.viewRecord(code); });
+    }
     loadDetail();
 }
 

@@ -19,7 +19,8 @@ TradeBillForm* createBillWindow(const bills::BillKind& kind, QWidget* parent)
 
 bool hasBillWindows(const bills::BillKind& kind)
 {
-    return kind.family == &bills::tradeFamily() || kind.family == &bills::orderFamily();
+    return kind.family == &bills::tradeFamily() || kind.family == &bills::orderFamily() ||
+           kind.family == &bills::moneyFamily();
 }
 
 void registerBillWindows()

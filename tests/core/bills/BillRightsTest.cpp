@@ -91,6 +91,26 @@ TEST(BillRights, AClerkWithoutTheRightIsRefusedByTheServiceItself)
     EXPECT_EQ(BillService(f.dm()).audit(xs, doc.header.code, true), BillOutcome::Done);
 }
 
+TEST(BillRights, ReceiptsAskTheirListsRightsToo)
+{
+    BillFixture f;
+    const BillKind& sk = billKind(KindId::SalesReceipt);
+    BillDocument doc;
+    doc.header.date = QDate::currentDate();
+    doc.header.cusCode = QStringLiteral("C1");
+    BillService(f.dm()).saveNew(sk, doc); // as admin
+    {
+        ClerkRights clerk({row(605, 6, "mmSXSK", true, 1), row(60501, 605, "btnAdd", true),
+                           row(60504, 605, "btnSh", false), row(60505, 605, "btnNoSh", false)});
+        EXPECT_THROW(BillService(f.dm()).audit(sk, doc.header.code, true), core::RightWithheld);
+        BillDocument second = doc;
+        EXPECT_NO_THROW(BillService(f.dm()).saveNew(sk, second));
+    }
+    EXPECT_FALSE(f.value(QStringLiteral("SELECT ISSH FROM SKFKBILL WHERE BILLCODE=:c"),
+                         {{QStringLiteral("c"), doc.header.code}})
+                     .toBool());
+}
+
 TEST(BillRights, MasterDataIsWrittenOnlyWithItsListsRight)
 {
     BillFixture f;

@@ -35,7 +35,8 @@ const KindCase kCases[] = {
     {KindId::OtherIssue, -1, 0, false},       {KindId::OtherReceipt, +1, 0, true},
     {KindId::IssueForUse, -1, 0, false},      {KindId::IssueReturn, +1, 0, false},
     {KindId::ProductionReceipt, +1, 0, true}, {KindId::Stocktake, +1, 0, false},
-    {KindId::Transfer, -1, +1, true},
+    {KindId::Transfer, -1, +1, true},         {KindId::SalesReceipt, 0, 0, false},
+    {KindId::PurchasePayment, 0, 0, false},
 };
 
 class KindTable : public ::testing::TestWithParam<KindCase>
@@ -76,7 +77,11 @@ TEST_P(KindTable, SaveAuditUnauditDelete)
     ASSERT_TRUE(loaded);
     EXPECT_EQ(loaded->header.date, doc.header.date);
     EXPECT_EQ(loaded->header.billMan, QStringLiteral("李四"));
-    EXPECT_EQ(loaded->header.ckName, QStringLiteral("总仓"));
+    if (k.family->hasGoods()) {
+        EXPECT_EQ(loaded->header.ckName, QStringLiteral("总仓"));
+    } else {
+        EXPECT_EQ(loaded->header.cusCode, doc.header.cusCode);
+    }
     EXPECT_EQ(loaded->header.myCode, QStringLiteral("M-1"));
     EXPECT_EQ(loaded->header.billNote, QStringLiteral("备注 "));
     EXPECT_FALSE(loaded->header.isSh);
@@ -93,11 +98,14 @@ TEST_P(KindTable, SaveAuditUnauditDelete)
     ASSERT_EQ(loaded->lines.size(), 2u);
     EXPECT_EQ(loaded->lines[0].sh, 1);
     EXPECT_EQ(loaded->lines[1].sh, 3);
-    EXPECT_EQ(loaded->lines[1].spCode, QStringLiteral("G2"));
-    EXPECT_EQ(loaded->lines[1].qty, BillFixture::d("3"));
-    if (!k.family->price.isEmpty()) {
+    if (!k.family->hasGoods()) {
+        // Receipts: the lines name no bill here, so the audit settles nothing (ReceiptsTest).
+    } else if (!k.family->price.isEmpty()) {
+        EXPECT_EQ(loaded->lines[1].spCode, QStringLiteral("G2"));
+        EXPECT_EQ(loaded->lines[1].qty, BillFixture::d("3"));
         EXPECT_EQ(loaded->lines[0].price, BillFixture::d("1.5"));
     } else {
+        EXPECT_EQ(loaded->lines[1].spCode, QStringLiteral("G2"));
         EXPECT_EQ(loaded->lines[0].pdQty, BillFixture::d("2"));
     }
 

@@ -1,0 +1,239 @@
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTableWidget>
+
+#include <gtest/gtest.h>
+
+#include "core/bills/BillService.h"
+#include "data/Dm.h"
+#include "data/fb/ResultSet.h"
+#include "data/fb/Transaction.h"
+#include "support/ScriptedMessenger.h"
+#include "support/TestAccountSet.h"
+#include "ui/bills/BillList.h"
+#include "ui/receipts/ReceiptBillForm.h"
+#include "ui/receipts/SelectBillDialog.h"
+
+using namespace hemu;
+using namespace hemu::ui;
+using namespace hemu::bills;
+using Kind = test::ScriptedMessenger::Kind;
+
+namespace {
+
+Decimal d(const char* text)
+{
+    return Decimal::fromString(QString::fromLatin1(text));
+}
+
+struct ReceiptWindows
+{
+    test::TestAccountSet set;
+    test::ScriptedMessenger msgs;
+
+    ReceiptWindows()
+    {
+        fb::Transaction tx(set.connection());
+        fb::exec(tx, QStringLiteral("INSERT INTO ZLCKINFO (CKNAME, CKSTATE) VALUES ('总仓', TRUE)"));
+        fb::exec(tx, QStringLiteral("INSERT INTO ZLCUSTOM (CUSCODE, CUSNAME, YSMONEY, YFMONEY) VALUES ('C1', "
+                                    "'华联超市', 0, 0)"));
+        fb::exec(tx,
+                 QStringLiteral("INSERT INTO ZLBANK (BANKCODE, BANKNAME, BANKSTATE, INITMONEY, BANKMONEY) "
+                                "VALUES ('B1', '现金', TRUE, 0, 0)"));
+        tx.commit();
+    }
+
+    /// An audited sales bill of C1 worth `amount`.
+    QString audited(KindId id, const char* amount)
+    {
+        BillDocument doc;
+        doc.header.date = QDate::currentDate();
+        doc.header.billMan = QStringLiteral("李四");
+        doc.header.cusCode = QStringLiteral("C1");
+        doc.header.cusName = QStringLiteral("华联超市");
+        doc.header.ckName = QStringLiteral("总仓");
+        BillLine l;
+        l.sh = 1;
+        l.spCode = QStringLiteral("G1");
+        l.qty = Decimal::fromInt(1);
+        l.price = l.jkPrice = l.money = d(amount);
+        doc.lines.push_back(l);
+        doc.header.billQty = l.qty;
+        doc.header.billMoney = doc.header.ysMoney = l.money;
+        BillService svc(Dm::current());
+        const QString code = svc.saveNew(billKind(id), doc);
+        EXPECT_EQ(svc.audit(billKind(id), code, false), BillOutcome::Done);
+        return code;
+    }
+
+    Decimal num(const QString& sql, const QString& code = {})
+    {
+        return fb::toDecimal(fb::scalar(set.connection(), sql, {{QStringLiteral("c"), code}}));
+    }
+};
+
+/// Ticks the listed rows of the picker (by code) and takes them.
+std::function<bool(SelectBillDialog&)> tick(QStringList codes)
+{
+    return [codes](SelectBillDialog& picker) {
+        for (const QString& code : codes)
+            for (int r = 0; r < picker.grid()->rowCount(); ++r)
+                if (picker.grid()->item(r, 0)->text() == code)
+                    picker.setTicked(r, true);
+        picker.choose();
+        return picker.isSelect();
+    };
+}
+
+QStringList pickerCodes(const SettleSide& side)
+{
+    SelectBillDialog picker(side, QStringLiteral("C1"));
+    QStringList out;
+    for (int r = 0; r < picker.grid()->rowCount(); ++r)
+        out << picker.grid()->item(r, 0)->text() + QLatin1Char('=') + picker.grid()->item(r, 5)->text();
+    out.sort();
+    return out;
+}
+
+} // namespace
+
+TEST(ReceiptWindows, ReceiptPicksDeliveriesAndAReturnSettlesThemAndTheListTakesItBack)
+{
+    ReceiptWindows w;
+    const QString xs1 = w.audited(KindId::SalesDelivery, "100");
+    const QString xs2 = w.audited(KindId::SalesDelivery, "80");
+    const QString xt = w.audited(KindId::SalesReturn, "30");
+    const BillKind& kind = billKind(KindId::SalesReceipt);
+    const SettleSide& side = settleSide(KindId::SalesReceipt);
+
+    ReceiptBillForm form(kind);
+    ASSERT_TRUE(form.prepareAdd());
+    EXPECT_EQ(form.windowTitle(), QStringLiteral("新建销售收款单"));
+    EXPECT_TRUE(form.code().startsWith(QStringLiteral("SK.")));
+    EXPECT_EQ(form.totalEdit()->text(), QStringLiteral("0"));
+    EXPECT_EQ(form.grid()->columnCount(), 10);
+    EXPECT_EQ(form.grid()->rowCount(), 200);
+    EXPECT_EQ(form.grid()->horizontalHeaderItem(8)->text(), QStringLiteral("本次收款"));
+
+    form.selectBills(); // no customer yet
+    EXPECT_TRUE(w.msgs.saw(Kind::Warning, QStringLiteral("请选择本次收款的客户。")));
+
+    form.setPartner(QStringLiteral("C1"), QStringLiteral("华联超市"));
+    form.dialogHook = tick({xs1, xs2, xt});
+    form.selectBills();
+    EXPECT_EQ(form.grid()->item(0, 1)->text(), xs1);
+    EXPECT_EQ(form.grid()->item(2, 2)->text(), QStringLiteral("销售退货单"));
+    EXPECT_EQ(Decimal::fromString(form.grid()->item(2, 8)->text()), d("-30"));
+    EXPECT_EQ(Decimal::fromString(form.totalEdit()->text()), d("150"));
+
+    // Choosing a bill that another row holds is refused with its code.
+    w.msgs.clear();
+    form.grid()->setCurrentCell(5, 8);
+    form.dialogHook = tick({xs1});
+    form.selectBills();
+    EXPECT_TRUE(
+        w.msgs.saw(Kind::Warning, QStringLiteral("表格中已存在相同业务单据信息，请重新选择。单号：") + xs1));
+    EXPECT_TRUE(form.grid()->item(5, 1)->text().isEmpty());
+
+    // The second delivery paid in part.
+    form.grid()->item(1, 8)->setText(QStringLiteral("50"));
+    EXPECT_EQ(Decimal::fromString(form.totalEdit()->text()), d("120"));
+
+    // Without an account the save is refused; drawing on an empty advance balance too.
+    w.msgs.clear();
+    EXPECT_FALSE(form.save());
+    EXPECT_TRUE(w.msgs.saw(Kind::Warning, QStringLiteral("请选择经手人。")));
+    form.handlerEdit()->setText(QStringLiteral("李四"));
+    EXPECT_FALSE(form.save());
+    EXPECT_TRUE(w.msgs.saw(Kind::Warning, QStringLiteral("请选择结算帐户。")));
+    form.accountCombo()->setCurrentIndex(form.accountCombo()->findText(QStringLiteral("B1)现金")));
+    form.advanceCheck()->setChecked(true);
+    EXPECT_FALSE(form.save());
+    EXPECT_TRUE(w.msgs.saw(Kind::Warning, side.advanceShort));
+    form.advanceCheck()->setChecked(false);
+
+    w.msgs.clear();
+    EXPECT_FALSE(form.auditBill());
+    EXPECT_TRUE(w.msgs.saw(Kind::Warning, QStringLiteral("本单据尚未保存，不能执行审核操作。")));
+    ASSERT_TRUE(form.save());
+    ASSERT_TRUE(form.auditBill());
+    const QString sk = form.code();
+    EXPECT_TRUE(form.stamp()->isVisibleTo(&form));
+    EXPECT_EQ(w.num(QStringLiteral("SELECT BANKMONEY FROM ZLBANK WHERE BANKCODE='B1' AND '' = :c")),
+              d("120"));
+    // The full one left the picker, the part one shows what is still open.
+    EXPECT_EQ(pickerCodes(side), (QStringList{xs2 + QStringLiteral("=30.00")}));
+
+    // The delivery's list refuses to un-audit it while the receipt refers to it.
+    BillList deliveries(billKind(KindId::SalesDelivery));
+    deliveries.reloadAt(xs1);
+    w.msgs.clear();
+    deliveries.cancelRecord();
+    EXPECT_TRUE(w.msgs.saw(Kind::Warning, billKind(KindId::SalesDelivery).settleRefusal));
+
+    // The receipt list un-audits it: everything goes back.
+    BillList list(kind);
+    EXPECT_EQ(list.windowTitle(), QStringLiteral("销售收款单管理"));
+    list.reloadAt(sk);
+    ASSERT_EQ(list.currentCode(), sk);
+    w.msgs.clear();
+    list.cancelRecord();
+    EXPECT_TRUE(w.msgs.saw(Kind::Tip, QStringLiteral("去审成功。")));
+    EXPECT_EQ(w.num(QStringLiteral("SELECT BANKMONEY FROM ZLBANK WHERE BANKCODE='B1' AND '' = :c")),
+              Decimal());
+    EXPECT_EQ(pickerCodes(side), (QStringList{xs1 + QStringLiteral("=100.00"), xs2 + QStringLiteral("=80.00"),
+                                              xt + QStringLiteral("=30.00")}));
+
+    // Opened again for editing it shows the stored lines with the bills' amounts now.
+    ReceiptBillForm again(kind);
+    ASSERT_TRUE(again.prepareEdit(sk));
+    EXPECT_EQ(again.grid()->item(1, 1)->text(), xs2);
+    EXPECT_EQ(Decimal::fromString(again.grid()->item(1, 8)->text()), d("50"));
+    EXPECT_EQ(Decimal::fromString(again.grid()->item(2, 7)->text()), d("-30"));
+    EXPECT_EQ(again.grid()->item(3, 0)->text(), QStringLiteral("4"));
+
+    list.reloadAt(sk);
+    w.msgs.clear();
+    list.confirRecord();
+    EXPECT_TRUE(w.msgs.saw(Kind::Tip, QStringLiteral("审核成功")));
+    EXPECT_EQ(w.num(QStringLiteral("SELECT GETEDMONEY FROM BUSBILL WHERE BILLCODE=:c"), xt), d("30"));
+}
+
+TEST(ReceiptWindows, OnePickReplacesTheCursorRowSeveralFillEmptyRowsAndOverflowIsWarned)
+{
+    ReceiptWindows w;
+    ReceiptBillForm form(billKind(KindId::SalesReceipt));
+    ASSERT_TRUE(form.prepareAdd());
+    auto bill = [](const QString& code, const char* open) {
+        return SelectBillDialog::Picked{code, d(open), Decimal(), d(open), Decimal(), d(open)};
+    };
+    const QString a = QStringLiteral("XS.A"), b = QStringLiteral("XS.B"), c = QStringLiteral("XT.C");
+    form.grid()->setCurrentCell(0, 8);
+    form.fillBills({bill(a, "10"), bill(b, "20")});
+    EXPECT_EQ(form.grid()->item(0, 1)->text(), a);
+    EXPECT_EQ(form.grid()->item(1, 1)->text(), b);
+
+    // One bill goes into the cursor row, replacing what is there; its own row may take it again.
+    form.grid()->setCurrentCell(0, 8);
+    form.fillBills({bill(c, "5")});
+    EXPECT_EQ(form.grid()->item(0, 1)->text(), c);
+    EXPECT_EQ(Decimal::fromString(form.grid()->item(0, 8)->text()), d("-5"));
+    EXPECT_EQ(form.grid()->item(1, 1)->text(), b);
+    form.grid()->setCurrentCell(1, 8);
+    form.fillBills({bill(b, "20")});
+    EXPECT_TRUE(w.msgs.messages().empty());
+    EXPECT_EQ(Decimal::fromString(form.totalEdit()->text()), d("15"));
+
+    // 199 more for 198 empty rows: the rows fill up and the rest is dropped with the warning.
+    std::vector<SelectBillDialog::Picked> many;
+    for (int i = 0; i < 199; ++i)
+        many.push_back(bill(QStringLiteral("XS.M%1").arg(i), "1"));
+    form.fillBills(many);
+    EXPECT_EQ(form.grid()->item(ReceiptBillForm::kRows - 1, 1)->text(), QStringLiteral("XS.M197"));
+    EXPECT_TRUE(w.msgs.saw(
+        Kind::Warning,
+        QStringLiteral("您批量选择的信息条数已超出表格现有的空行数，部份被截断，请在下一张单中录入。")));
+    EXPECT_EQ(Decimal::fromString(form.totalEdit()->text()), d("213"));
+}
