@@ -9,6 +9,8 @@ const std::vector<ReportDescription>& reportDescriptions()
         std::vector<ReportDescription> v{stockViewReport()};
         for (ReportDescription& d : salesReports())
             v.push_back(std::move(d));
+        for (ReportDescription& d : balanceReports())
+            v.push_back(std::move(d));
         return v;
     }();
     return all;

@@ -44,7 +44,8 @@ enum class FilterInput
     TypeList,   // drop-down of one lookup list (ZLTYPE), typing ignored
     GoodsClass, // class picker on ZLSPCLASS; "ID)name", the ID is compared
     Department, // class picker on ZLEMPLOYEECLASS; "ID)name", the ID is compared
-    AuditState  // "未审核" / "已审核"
+    AuditState, // "未审核" / "已审核"
+    Account     // drop-down of the active accounts "code)name", typing ignored; the code is compared
 };
 
 /// One filter pair of the left page: a check box and the field it enables. When the box is
@@ -132,6 +133,7 @@ struct ReportDescription
     bool viewHidden = true;
     QStringList notes{}; // labels of the left page ("提醒：未审核单据不在统计范围内")
     ChartKind chart = ChartKind::None;
+    bool fixedCaptions = false; // the column settings never rename the titles
 };
 
 /// Every report of the program that runs through the generic report window, in menu order.
@@ -143,5 +145,7 @@ QStringList reportWindowNames();
 
 /// The sales statistics and profit reports.
 std::vector<ReportDescription> salesReports();
+/// The customer receivable and supplier payable counts and the account balance detail.
+std::vector<ReportDescription> balanceReports();
 
 } // namespace hemu::reports

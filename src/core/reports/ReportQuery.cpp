@@ -30,13 +30,36 @@ const ReportVariant& variantOf(const ReportDescription& report, int variant)
     return report.variants[size_t(variant)];
 }
 
-bool hasParam(const QString& sql, const QString& name)
+// The period parameters of a statement: dDate1, dDate2, … (a union gives each member its own
+// pair); the odd ones take the start date and the even ones the end date.
+std::vector<std::pair<QString, int>> dateParams(const QString& sql)
 {
-    const QStringList names = fb::translateNamedParams(sql).second;
-    for (const QString& n : names)
-        if (n.compare(name, Qt::CaseInsensitive) == 0)
-            return true;
-    return false;
+    std::vector<std::pair<QString, int>> out;
+    for (const QString& n : fb::translateNamedParams(sql).second) {
+        if (!n.startsWith(QLatin1String("dDate"), Qt::CaseInsensitive))
+            continue;
+        bool ok = false;
+        const int number = n.mid(5).toInt(&ok);
+        if (!ok || number <= 0)
+            continue;
+        bool seen = false;
+        for (const auto& p : out)
+            seen = seen || p.first.compare(n, Qt::CaseInsensitive) == 0;
+        if (!seen)
+            out.emplace_back(n, number);
+    }
+    return out;
+}
+
+// A column name as it may be spliced: plain names as they are, the quoted aliases (帐户编码)
+// in double quotes.
+QString columnRef(const QString& field)
+{
+    for (const QChar c : field)
+        if (!(c.isLetterOrNumber() && c.unicode() < 128) && c != QLatin1Char('_'))
+            return QLatin1Char('"') + QString(field).replace(QLatin1Char('"'), QLatin1String("\"\"")) +
+                   QLatin1Char('"');
+    return field;
 }
 
 } // namespace
@@ -98,6 +121,10 @@ ReportStatement buildStatement(const ReportDescription& report, const ReportRequ
             else
                 throw ReportError(QStringLiteral("“%1”只能是“已审核”或“未审核”：%2").arg(f->caption, value));
             break;
+        case FilterInput::Account:
+            // "code)name" as the drop-down shows it, or the bare code.
+            bound = value.section(QLatin1Char(')'), 0, 0).trimmed();
+            break;
         case FilterInput::Partner:
         case FilterInput::Employee:
         case FilterInput::Warehouse:
@@ -119,12 +146,11 @@ ReportStatement buildStatement(const ReportDescription& report, const ReportRequ
 
     st.sql = variant.sql;
     st.sql.replace(QStringLiteral("{filters}"), conditions);
-    if (hasParam(st.sql, QStringLiteral("dDate1"))) {
-        if (!request.from.isValid() || !request.to.isValid())
-            throw ReportError(QStringLiteral("请选择开始日期和结束日期。"));
-        st.params.emplace_back(QStringLiteral("dDate1"), request.from);
-        st.params.emplace_back(QStringLiteral("dDate2"), request.to);
-    }
+    const auto dates = dateParams(st.sql);
+    if (!dates.empty() && (!request.from.isValid() || !request.to.isValid()))
+        throw ReportError(QStringLiteral("请选择开始日期和结束日期。"));
+    for (const auto& [name, number] : dates)
+        st.params.emplace_back(name, number % 2 == 1 ? request.from : request.to);
     if (!request.orderField.isEmpty())
         return orderedStatement(report, st, request.variant, request.orderField, request.descending);
     return st;
@@ -140,9 +166,10 @@ ReportStatement orderedStatement(const ReportDescription& report, const ReportSt
             column = &c;
     if (!column)
         throw ReportError(QStringLiteral("报表没有列“%1”。").arg(field));
-    return {QStringLiteral("SELECT * FROM (%1) R ORDER BY R.%2%3")
-                .arg(statement.sql, column->field, descending ? QStringLiteral(" DESC") : QString()),
-            statement.params};
+    return {
+        QStringLiteral("SELECT * FROM (%1) R ORDER BY R.%2%3")
+            .arg(statement.sql, columnRef(column->field), descending ? QStringLiteral(" DESC") : QString()),
+        statement.params};
 }
 
 ReportStatement sumStatement(const ReportDescription& report, const ReportStatement& statement, int variant)
@@ -150,7 +177,7 @@ ReportStatement sumStatement(const ReportDescription& report, const ReportStatem
     QStringList sums;
     for (const ReportColumn& c : variantOf(report, variant).columns)
         if (c.sum)
-            sums << QStringLiteral("SUM(R.%1)").arg(c.field);
+            sums << QStringLiteral("SUM(R.%1)").arg(columnRef(c.field));
     if (sums.isEmpty())
         return {};
     return {QStringLiteral("SELECT %1 FROM (%2) R").arg(sums.join(QStringLiteral(", ")), statement.sql),

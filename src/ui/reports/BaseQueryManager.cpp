@@ -96,8 +96,9 @@ BaseQueryManager::BaseQueryManager(bool leftPage, QWidget* parent) : QWidget(par
 
     m_moreMenu = new QMenu(this);
     m_moreMenu->setObjectName(QStringLiteral("MoreMenu"));
-    m_moreMenu->addAction(QStringLiteral("表格列设置"), this,
-                          [this] { SetColDialog::showMe(this, m_grid, QString(), true, objectName()); });
+    m_moreMenu->addAction(QStringLiteral("表格列设置"), this, [this] {
+        SetColDialog::showMe(this, m_grid, QString(), m_renamable, objectName());
+    });
     m_moreMenu->addAction(QStringLiteral("恢复默认表格列宽度"), this,
                           [this] { m_grid->resetWidths(objectName()); });
     connect(button(QStringLiteral("btnSet")), &QPushButton::clicked, this, [this] {

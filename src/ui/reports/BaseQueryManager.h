@@ -57,6 +57,8 @@ protected:
     /// 生成报表: the base runs refreshRecord.
     virtual void countClicked() { refreshRecord(); }
     void closeEvent(QCloseEvent* event) override;
+    /// Whether 表格列设置 lets the user rename the column titles (default yes).
+    void setCaptionsRenamable(bool on) { m_renamable = on; }
 
 private:
     QPushButton* makeButton(const QString& name, const QString& caption);
@@ -70,6 +72,7 @@ private:
     QDateEdit* m_dDate1 = nullptr;
     QDateEdit* m_dDate2 = nullptr;
     QMenu* m_moreMenu = nullptr;
+    bool m_renamable = true;
 };
 
 } // namespace hemu::ui

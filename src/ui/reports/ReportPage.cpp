@@ -15,6 +15,7 @@
 #include <QVBoxLayout>
 
 #include "common/Messenger.h"
+#include "core/money/MoneyService.h"
 #include "core/masterdata/TypeService.h"
 #include "core/masterdata/WarehouseService.h"
 #include "core/reports/QuickRanges.h"
@@ -30,6 +31,7 @@
 #include "ui/masterdata/EmployeePicker.h"
 #include "ui/masterdata/GoodsPicker.h"
 #include "ui/masterdata/PartnerPicker.h"
+#include "ui/money/MoneyRecordDialog.h"
 #include "ui/printing/ShowReport.h"
 #include "ui/reports/ReportChartView.h"
 #include "ui/reports/ReportGrid.h"
@@ -55,6 +57,7 @@ ReportPage::ReportPage(const reports::ReportDescription& report, QWidget* parent
     setWindowTitle(report.caption);
     button(QStringLiteral("btnView"))->setVisible(!report.viewHidden);
     button(QStringLiteral("btnPrint"))->setVisible(report.printKind.has_value());
+    setCaptionsRenamable(!report.fixedCaptions);
     if (hasLeftPage())
         buildLeftPage();
     if (report.chart != reports::ChartKind::None) {
@@ -168,12 +171,17 @@ void ReportPage::addFilter(const reports::ReportFilter& filter, QGridLayout* gri
     switch (filter.input) {
     case FilterInput::Warehouse:
     case FilterInput::TypeList:
-    case FilterInput::AuditState: {
+    case FilterInput::AuditState:
+    case FilterInput::Account: {
         field.combo = new QComboBox(this);
         field.combo->setObjectName(filter.key);
         try {
             if (filter.input == FilterInput::AuditState) {
                 field.combo->addItems({QStringLiteral("未审核"), QStringLiteral("已审核")});
+            } else if (filter.input == FilterInput::Account) {
+                for (const auto& [code, name] :
+                     core::MoneyService(Dm::current().connection()).activeAccounts())
+                    field.combo->addItem(code + QLatin1Char(')') + name);
             } else if (filter.input == FilterInput::Warehouse) {
                 const fb::ResultSet rs = core::WarehouseService(Dm::current()).list();
                 for (int r = 0; r < rs.size(); ++r)
@@ -373,6 +381,10 @@ void ReportPage::sortByColumn(int column)
 
 void ReportPage::viewRecord()
 {
+    if (m_report.window == QLatin1String("TfrmBankDetail")) {
+        viewAccountRow();
+        return;
+    }
     const QString code = grid()->currentValue(QStringLiteral("BILLCODE")).toString().trimmed();
     if (!m_report.viewKind || code.isEmpty()) {
         ShowWarning(m_report.viewEmptyText.isEmpty() ? QStringLiteral("没有数据可查看。")
@@ -380,6 +392,31 @@ void ReportPage::viewRecord()
         return;
     }
     viewBill(*m_report.viewKind, code, this);
+}
+
+void ReportPage::viewAccountRow()
+{
+    const QString code = grid()->currentValue(QStringLiteral("单据编号")).toString().trimmed();
+    const QString type = grid()->currentValue(QStringLiteral("收支类型")).toString().trimmed();
+    if (code.isEmpty()) {
+        ShowWarning(QStringLiteral("没有数据可查看。"));
+        return;
+    }
+    std::optional<core::MoneyKindId> kind;
+    if (type == core::incomeText() || type == core::expenseText())
+        kind = core::MoneyKindId::SzMoney;
+    else if (type == QStringLiteral("预收款项"))
+        kind = core::MoneyKindId::YsMoney;
+    else if (type == QStringLiteral("预付款项"))
+        kind = core::MoneyKindId::YfMoney;
+    if (!kind) {
+        ShowTip(type == QStringLiteral("期初金额") ? QStringLiteral("期初金额没有单据可查看。")
+                                                   : QStringLiteral("收款单和付款单请在其管理窗口中查看。"));
+        return;
+    }
+    MoneyRecordDialog dialog(core::moneyKind(*kind), this);
+    dialog.viewRecord(code);
+    dialog.exec();
 }
 
 void ReportPage::printRecord()

@@ -55,6 +55,8 @@ public:
     void exportChart();
 
 private:
+    /// 查看 on the account detail: the record behind the row, in view mode.
+    void viewAccountRow();
     struct Field
     {
         const reports::ReportFilter* filter = nullptr;

@@ -1,4 +1,7 @@
+#include <QApplication>
 #include <QCheckBox>
+#include <QDialog>
+#include <QTimer>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QLineEdit>
@@ -205,4 +208,85 @@ TEST(ReportWindows, StockViewColoursCostRefusalAndRecount)
     EXPECT_TRUE(demo.messages.last().text.startsWith(
         QStringLiteral("计算完成，请点击本窗口的刷新按钮查看最新库存状态。")));
     EXPECT_TRUE(demo.messages.last().text.contains(QStringLiteral("1 条")));
+}
+
+TEST(ReportWindows, AccountDetailFilterFooterAndViewOfTheRecordBehindARow)
+{
+    DemoCompany demo;
+    const reports::ReportDescription* d = reports::findReport(QStringLiteral("TfrmBankDetail"));
+    ASSERT_NE(d, nullptr);
+    ReportPage page(*d);
+    EXPECT_EQ(page.windowTitle(), QStringLiteral("帐户余额明细表"));
+    EXPECT_TRUE(page.button(QStringLiteral("btnPrint"))->isHidden());
+
+    // The drop-down offers the active accounts as "code)name"; the cash account of the demo
+    // company over all dates adds up to the account list's balance.
+    auto* combo = page.findChild<QComboBox*>(QStringLiteral("cbbBank"));
+    ASSERT_NE(combo, nullptr);
+    ASSERT_GT(combo->count(), 0);
+    const QString account =
+        fb::scalar(demo.set.connection(),
+                   QStringLiteral("SELECT FIRST 1 BANKCODE FROM ZLBANK WHERE BANKSTATE=TRUE "
+                                  "ORDER BY BANKCODE"))
+            .toString();
+    const QString item = combo->itemText(0);
+    EXPECT_TRUE(item.startsWith(account + QLatin1Char(')'))) << item.toStdString();
+    page.beginDate()->setDate(QDate(2000, 1, 1));
+    page.endDate()->setDate(QDate(2099, 12, 31));
+    page.setFilter(QStringLiteral("cbbBank"), item);
+    page.findChild<QPushButton*>(QStringLiteral("btnCount"))->click();
+    RowsModel* model = page.grid()->model();
+    ASSERT_GT(model->rowCount(), 0);
+    for (int r = 0; r < model->rowCount(); ++r)
+        EXPECT_EQ(model->value(r, QStringLiteral("帐户编码")).toString(), account);
+    EXPECT_EQ(
+        model->sum(model->columnOfField(QStringLiteral("收支金额"))),
+        demo.value(QStringLiteral("SELECT COALESCE(INITMONEY,0)+COALESCE(BANKMONEY,0) FROM ZLBANK WHERE "
+                                  "BANKCODE=:c"),
+                   {{QStringLiteral("c"), account}}));
+
+    // 查看 on the opening row answers with a tip; on an income, expense or advance row it
+    // opens that record in view mode.
+    {
+        fb::Transaction tx(demo.set.connection());
+        fb::exec(tx,
+                 QStringLiteral(
+                     "INSERT INTO SZBILL (BILLCODE, DDATE, SZTYPE, BANKCODE, BANKNAME, BILLMONEY, ISSH) "
+                     "VALUES (:b, :d, :t, :c, :n, :m, TRUE)"),
+                 {{QStringLiteral("b"), QStringLiteral("SZ-VIEW")},
+                  {QStringLiteral("d"), kToday},
+                  {QStringLiteral("t"), QStringLiteral("日常收入")},
+                  {QStringLiteral("c"), account},
+                  {QStringLiteral("n"), QStringLiteral("现金")},
+                  {QStringLiteral("m"), 10}});
+        tx.commit();
+    }
+    page.refreshRecord();
+    int opening = -1;
+    int record = -1;
+    for (int r = 0; r < model->rowCount(); ++r) {
+        const QString type = model->value(r, QStringLiteral("收支类型")).toString();
+        if (type == QStringLiteral("期初金额"))
+            opening = r;
+        else if (type.startsWith(QStringLiteral("日常")) || type.startsWith(QStringLiteral("预")))
+            record = r;
+    }
+    ASSERT_GE(opening, 0);
+    demo.messages.clear();
+    page.grid()->setCurrentSourceRow(opening);
+    page.button(QStringLiteral("btnView"))->click();
+    EXPECT_EQ(demo.messages.texts(), QStringList({QStringLiteral("期初金额没有单据可查看。")}));
+    ASSERT_GE(record, 0);
+    {
+        QString title;
+        QTimer::singleShot(0, [&] {
+            if (auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
+                title = dialog->windowTitle();
+                dialog->reject();
+            }
+        });
+        page.grid()->setCurrentSourceRow(record);
+        page.button(QStringLiteral("btnView"))->click();
+        EXPECT_EQ(title, QStringLiteral("查看记录"));
+    }
 }
