@@ -16,9 +16,27 @@ std::optional<BillFault> checkBill(const BillKind& kind, const BillHeader& heade
         return BillFault{BillField::Code, QStringLiteral("单据编号不能为空。")};
     if (header.billMan.trimmed().isEmpty())
         return BillFault{BillField::Employee, QStringLiteral("请选择经手人。")};
-    if (header.cusCode.trimmed().isEmpty())
-        return BillFault{BillField::Party, kind.customerParty() ? QStringLiteral("请选择客户。")
-                                                                : QStringLiteral("请选择供应商。")};
+    const auto missing = [](const QString& caption) { return QStringLiteral("请选择%1。").arg(caption); };
+    switch (kind.party) {
+    case Party::Customer:
+    case Party::Supplier:
+        if (header.cusCode.trimmed().isEmpty())
+            return BillFault{BillField::Party, kind.customerParty() ? QStringLiteral("请选择客户。")
+                                                                    : QStringLiteral("请选择供应商。")};
+        break;
+    case Party::Partner: // the partner is optional, the in/out type is not
+        if (header.inOutType.trimmed().isEmpty())
+            return BillFault{BillField::Party, missing(kind.partyCaption)};
+        break;
+    case Party::Department:
+        if (header.deptId <= 0)
+            return BillFault{BillField::Party, missing(kind.partyCaption)};
+        if (header.lrMan.trimmed().isEmpty())
+            return BillFault{BillField::Person, missing(kind.personCaption)};
+        break;
+    case Party::None:
+        break;
+    }
     if (header.ckName.trimmed().isEmpty())
         return BillFault{BillField::Warehouse, QStringLiteral("请选择仓库")};
 

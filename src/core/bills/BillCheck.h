@@ -19,7 +19,8 @@ enum class BillField
 {
     Code,
     Employee,
-    Party,
+    Party, // the customer or supplier; the in/out type or the department of the warehouse kinds
+    Person,
     Warehouse,
     Lines
 };

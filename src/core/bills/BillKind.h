@@ -83,6 +83,12 @@ struct BillKind
     QString settleRefusal{};           // message of that refusal
     std::vector<KindId> pickSources{}; // kinds whose stored lines "从…中选择" copies
     QString pickCaption{};             // that entry's caption
+    // Header captions of the warehouse kinds: the in/out type or the department ("出库类型",
+    // "领用部门"), the person ("领用人") and the warehouse ("出货仓库"). A missing value is asked
+    // for with "请选择" + caption + "。".
+    QString partyCaption{};
+    QString personCaption{};
+    QString warehouseCaption{};
     TBillType printKind = btSXCH;
     QString menuName{};                                    // rights and registry name: "mmSXCH"
     QString listCaption{};                                 // 销售送货单管理

@@ -22,6 +22,20 @@ std::vector<BillSearchField> searchFields(const BillKind& kind)
                 f("BillNote", "摘要说明"),
                 f("BANKCODE", "帐户编码"),
                 f("BANKNAME", "帐户名称")};
+    auto own = [](const char* column, const QString& caption) {
+        return BillSearchField{QString::fromLatin1(column), caption};
+    };
+    if (kind.party == Party::Partner)
+        return {
+            f("CKNAME", "仓库名称"),       f("BillCode", "单据编号"),    f("BILLMan", "经手人"),
+            f("CUSCODE", "往来单位编码"),  f("CUSNAME", "往来单位名称"), f("CUSPHONE", "联系电话"),
+            f("CUSADDR", "联系地址"),      f("CUSMAN", "联系人"),        own("INOUTTYPE", kind.partyCaption),
+            f("MyBillCode", "自定义单号"), f("BillNote", "摘要说明")};
+    if (kind.party == Party::Department)
+        return {f("CKNAME", "仓库名称"),          f("BillCode", "单据编号"),
+                f("BILLMan", "经手人"),           own("DeptID", kind.partyCaption),
+                own("LRMan", kind.personCaption), f("MyBillCode", "自定义单号"),
+                f("BillNote", "摘要说明")};
     std::vector<BillSearchField> fields{
         f("CKNAME", "仓库名称"),
         f("BillCode", "单据编号"),

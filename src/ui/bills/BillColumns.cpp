@@ -15,6 +15,47 @@ GridColumn gridColumn(const QString& field, const QString& title, GridColumn::Ki
     return c;
 }
 
+namespace {
+
+// The other in/out bills (partner and in/out type) and the issues for use and production
+// receipts (department and person).
+std::vector<GridColumn> warehouseHeaderColumns(const bills::BillKind& kind)
+{
+    using K = GridColumn::Kind;
+    auto t = [](const char* f, const QString& title) { return gridColumn(QString::fromLatin1(f), title); };
+    auto flag = [](const char* f, const char* title, const char* yes, const char* no) {
+        GridColumn c = gridColumn(QString::fromLatin1(f), QString::fromUtf8(title), K::Bool);
+        c.trueText = QString::fromUtf8(yes);
+        c.falseText = QString::fromUtf8(no);
+        return c;
+    };
+    std::vector<GridColumn> c{t("BILLCODE", QStringLiteral("单据编号")),
+                              t("DDATE", QStringLiteral("业务日期")), t("BILLMAN", QStringLiteral("经手人"))};
+    if (kind.party == bills::Party::Partner) {
+        c.push_back(t("CUSCODE", QStringLiteral("对方单位编码")));
+        c.push_back(t("CUSNAME", QStringLiteral("单位名称")));
+        c.push_back(t("CUSPHONE", QStringLiteral("联系电话")));
+        c.push_back(t("CUSADDR", QStringLiteral("联系地址")));
+        c.push_back(t("CUSMAN", QStringLiteral("联系人")));
+        c.push_back(t("INOUTTYPE", kind.partyCaption));
+    } else {
+        c.push_back(t("LRMAN", kind.personCaption));
+    }
+    c.push_back(t("CKNAME", kind.warehouseCaption));
+    c.push_back(gridColumn(QStringLiteral("BILLQTY"), QStringLiteral("合计数量"), K::Count, true));
+    c.push_back(gridColumn(QStringLiteral("BILLMONEY"), QStringLiteral("合计金额"), K::Money, true));
+    c.push_back(t("BILLNOTE", QStringLiteral("摘要说明")));
+    c.push_back(flag("ISSH", "审核状态", "已审核", "未审核"));
+    c.push_back(flag("ISPRINT", "打印状态", "已打印", "未打印"));
+    for (const auto& [f, title] : {std::pair{"OPERMAN", "操作员"}, std::pair{"INPUTDATE", "录入时间"},
+                                   std::pair{"LASTDATE", "最后修改时间"}, std::pair{"SHMAN", "审核人"},
+                                   std::pair{"MYBILLCODE", "自定义单号"}})
+        c.push_back(t(f, QString::fromUtf8(title)));
+    return c;
+}
+
+} // namespace
+
 std::vector<GridColumn> billHeaderColumns(const bills::BillKind& kind)
 {
     using K = GridColumn::Kind;
@@ -51,6 +92,8 @@ std::vector<GridColumn> billHeaderColumns(const bills::BillKind& kind)
                 ysyf,
                 t("MYBILLCODE", customer ? "自定义单号" : "自定义编码")};
     }
+    if (kind.party == bills::Party::Partner || kind.party == bills::Party::Department)
+        return warehouseHeaderColumns(kind);
     std::vector<GridColumn> c{t("BILLCODE", "单据编号"), t("DDATE", "业务日期")};
     if (kind.isOrder())
         c.push_back(t("ODATE", "交货日期"));

@@ -4,12 +4,15 @@
 #include "ui/bills/OrderBillForm.h"
 #include "ui/bills/ReturnBillForm.h"
 #include "ui/bills/TradeBillForm.h"
+#include "ui/bills/WarehouseBillForm.h"
 #include "ui/main/WindowRegistry.h"
 
 namespace hemu::ui {
 
 TradeBillForm* createBillWindow(const bills::BillKind& kind, QWidget* parent)
 {
+    if (kind.party == bills::Party::Partner || kind.party == bills::Party::Department)
+        return new WarehouseBillForm(kind, parent);
     if (kind.isOrder())
         return new OrderBillForm(kind, parent);
     if (!kind.pickSources.empty())
@@ -20,7 +23,8 @@ TradeBillForm* createBillWindow(const bills::BillKind& kind, QWidget* parent)
 bool hasBillWindows(const bills::BillKind& kind)
 {
     return kind.family == &bills::tradeFamily() || kind.family == &bills::orderFamily() ||
-           kind.family == &bills::moneyFamily();
+           kind.family == &bills::moneyFamily() || kind.family == &bills::otherInOutFamily() ||
+           kind.family == &bills::issueFamily();
 }
 
 void registerBillWindows()

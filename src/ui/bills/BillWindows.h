@@ -8,7 +8,8 @@ namespace hemu::ui {
 
 class TradeBillForm;
 
-/// The entry window of a kind: the order window for orders, the return window for the trade
+/// The entry window of a kind: the warehouse bill window for the other in/out bills, issues
+/// for use and production receipts, the order window for orders, the return window for the trade
 /// kinds that copy lines from another bill, else the trade bill window.
 TradeBillForm* createBillWindow(const bills::BillKind& kind, QWidget* parent = nullptr);
 

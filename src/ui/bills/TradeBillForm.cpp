@@ -91,38 +91,48 @@ void TradeBillForm::buildParty()
             ? QStringLiteral("收货仓库")
             : (k.id == bills::KindId::PurchaseReturn ? QStringLiteral("退货仓库")
                                                      : QStringLiteral("发货仓库"));
-    addPartyField(0, 0, customer ? QStringLiteral("客户名称") : QStringLiteral("供应商"), m_edtCustom);
-    addPartyField(0, 1, QStringLiteral("联系人"), m_edtMan);
-    addPartyField(0, 2, QStringLiteral("联系电话"), m_edtPhone);
-    addPartyField(1, 0, QStringLiteral("联系地址"), m_edtAddr);
-    addPartyField(1, 1, k.isOrder() && !customer ? QStringLiteral("收货仓库") : warehouseCaption, m_cbbStock);
-    addPartyField(1, 2, QStringLiteral("经手人"), empEdit());
-    addPartyField(2, 0, QStringLiteral("送货方式"), m_edtShType);
-    addPartyField(2, 1, QStringLiteral("送货车号"), m_edtCarNo);
-    addPartyField(2, 2, QStringLiteral("结算方式"), m_edtMoneyType);
-    addPartyField(3, 0, QStringLiteral("运输费用"), m_edtWLMoney);
-    if (!k.isOrder()) {
-        addPartyField(3, 1, QStringLiteral("发票号码"), m_edtFPCode);
-        addPartyField(3, 2, k.movesOrder ? QStringLiteral("订单号") : QStringLiteral("订单号码"),
-                      m_edtDBillCode);
+    const bool tradeParty = k.party == bills::Party::Customer || k.party == bills::Party::Supplier;
+    if (!tradeParty) {
+        // The warehouse kinds lay out their own header (WarehouseBillForm) and keep the delivery,
+        // settlement, freight, invoice, order and discount fields hidden.
+        for (QWidget* w : std::initializer_list<QWidget*>{m_edtShType, m_edtCarNo, m_edtMoneyType,
+                                                          m_edtWLMoney, m_edtFPCode, m_edtDBillCode, m_edtJK})
+            w->hide();
     } else {
-        m_edtFPCode->hide();
-        m_edtDBillCode->hide();
-    }
-    addPartyField(4, 0, QStringLiteral("摘要说明"), noteEdit(), 2);
-    if (k.layout != bills::LineLayout::PricedPlain) {
-        auto* jkBox = new QWidget(this);
-        jkBox->setObjectName(QStringLiteral("edtJKBox"));
-        auto* jkLay = new QHBoxLayout(jkBox);
-        jkLay->setContentsMargins(0, 0, 0, 0);
-        jkLay->addWidget(m_edtJK, 1);
-        auto* hint = new QLabel(QStringLiteral("（如：0.8即整单商品打8折）"), jkBox);
-        hint->setObjectName(QStringLiteral("lbJKHint"));
-        hint->setStyleSheet(QStringLiteral("color: gray;"));
-        jkLay->addWidget(hint);
-        addPartyField(4, 2, QStringLiteral("一键打折"), jkBox);
-    } else {
-        m_edtJK->hide();
+        addPartyField(0, 0, customer ? QStringLiteral("客户名称") : QStringLiteral("供应商"), m_edtCustom);
+        addPartyField(0, 1, QStringLiteral("联系人"), m_edtMan);
+        addPartyField(0, 2, QStringLiteral("联系电话"), m_edtPhone);
+        addPartyField(1, 0, QStringLiteral("联系地址"), m_edtAddr);
+        addPartyField(1, 1, k.isOrder() && !customer ? QStringLiteral("收货仓库") : warehouseCaption,
+                      m_cbbStock);
+        addPartyField(1, 2, QStringLiteral("经手人"), empEdit());
+        addPartyField(2, 0, QStringLiteral("送货方式"), m_edtShType);
+        addPartyField(2, 1, QStringLiteral("送货车号"), m_edtCarNo);
+        addPartyField(2, 2, QStringLiteral("结算方式"), m_edtMoneyType);
+        addPartyField(3, 0, QStringLiteral("运输费用"), m_edtWLMoney);
+        if (!k.isOrder()) {
+            addPartyField(3, 1, QStringLiteral("发票号码"), m_edtFPCode);
+            addPartyField(3, 2, k.movesOrder ? QStringLiteral("订单号") : QStringLiteral("订单号码"),
+                          m_edtDBillCode);
+        } else {
+            m_edtFPCode->hide();
+            m_edtDBillCode->hide();
+        }
+        addPartyField(4, 0, QStringLiteral("摘要说明"), noteEdit(), 2);
+        if (k.layout != bills::LineLayout::PricedPlain) {
+            auto* jkBox = new QWidget(this);
+            jkBox->setObjectName(QStringLiteral("edtJKBox"));
+            auto* jkLay = new QHBoxLayout(jkBox);
+            jkLay->setContentsMargins(0, 0, 0, 0);
+            jkLay->addWidget(m_edtJK, 1);
+            auto* hint = new QLabel(QStringLiteral("（如：0.8即整单商品打8折）"), jkBox);
+            hint->setObjectName(QStringLiteral("lbJKHint"));
+            hint->setStyleSheet(QStringLiteral("color: gray;"));
+            jkLay->addWidget(hint);
+            addPartyField(4, 2, QStringLiteral("一键打折"), jkBox);
+        } else {
+            m_edtJK->hide();
+        }
     }
 
     // Totals bar.
@@ -147,7 +157,7 @@ void TradeBillForm::buildParty()
         QStringLiteral("QLineEdit { background: rgb(255,250,205); font-weight: bold; }"));
     m_edtYsMoney = total(QStringLiteral("edtYsMoney"),
                          customer ? QStringLiteral("应收金额") : QStringLiteral("应付金额"), false);
-    if (!k.keepsReduction) {
+    if (!k.keepsReduction || !tradeParty) {
         for (QWidget* w : {static_cast<QWidget*>(m_edtYhMoney), static_cast<QWidget*>(m_edtYsMoney)})
             w->hide();
         for (const char* l : {"lbedtYhMoney", "lbedtYsMoney"})
@@ -441,24 +451,7 @@ bool TradeBillForm::checkBill()
     h.code = codeEdit()->text();
     if (const auto fault = bills::checkBill(kind(), h, grid()->data())) {
         ShowWarning(fault->message);
-        switch (fault->field) {
-        case bills::BillField::Code:
-            codeEdit()->setFocus();
-            break;
-        case bills::BillField::Employee:
-            if (const auto emp = EmployeePicker::pick(this))
-                empEdit()->setText(emp->name.trimmed());
-            break;
-        case bills::BillField::Party:
-            pickParty();
-            break;
-        case bills::BillField::Warehouse:
-            dropDownWarehouse();
-            break;
-        case bills::BillField::Lines:
-            grid()->setFocus();
-            break;
-        }
+        pickMissing(fault->field);
         return false;
     }
     if (m_edtWLMoney->text().trimmed().isEmpty())
@@ -470,6 +463,30 @@ bool TradeBillForm::checkBill()
     } catch (const fb::DbError& e) {
         ShowWarning(QStringLiteral("提示：") + e.message());
         return false;
+    }
+}
+
+void TradeBillForm::pickMissing(bills::BillField field)
+{
+    switch (field) {
+    case bills::BillField::Code:
+        codeEdit()->setFocus();
+        break;
+    case bills::BillField::Employee:
+        if (const auto emp = EmployeePicker::pick(this))
+            empEdit()->setText(emp->name.trimmed());
+        break;
+    case bills::BillField::Party:
+        pickParty();
+        break;
+    case bills::BillField::Person:
+        break;
+    case bills::BillField::Warehouse:
+        dropDownWarehouse();
+        break;
+    case bills::BillField::Lines:
+        grid()->setFocus();
+        break;
     }
 }
 

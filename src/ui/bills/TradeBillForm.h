@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/bills/BillCheck.h"
 #include "core/bills/BillDocument.h"
 #include "ui/bills/BaseBillForm.h"
 
@@ -80,6 +81,8 @@ protected:
     /// the document (the orders' 交货日期).
     virtual void headerShown(const bills::BillHeader& header) { (void)header; }
     virtual void completeDocument(bills::BillDocument& doc) const { (void)doc; }
+    /// After a failed check: opens the picker of the header field the fault names.
+    virtual void pickMissing(bills::BillField field);
 
     QString warehouse() const override;
     void showTotals(const bills::BillTotals& totals) override;

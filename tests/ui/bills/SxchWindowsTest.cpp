@@ -420,9 +420,12 @@ TEST(BillList, EveryKindOpensFromItsMenuItemWithTheOptionsOfItsFlags)
             << k.menuName.toStdString();
         EXPECT_EQ(list->master()->columnOf(QStringLiteral("DHSTATE")) >= 0, k.isOrder())
             << k.menuName.toStdString();
-        EXPECT_GT(list->master()->model()->rowCount(), 0) << k.menuName.toStdString();
+        // The demo month holds trade bills and orders only.
+        if (k.family == &bills::tradeFamily() || k.family == &bills::orderFamily()) {
+            EXPECT_GT(list->master()->model()->rowCount(), 0) << k.menuName.toStdString();
+        }
     }
-    EXPECT_EQ(opened, 6);
+    EXPECT_EQ(opened, 13);
     core::OperatorRights::current().reset();
 }
 

@@ -1,0 +1,46 @@
+#pragma once
+
+#include "ui/bills/TradeBillForm.h"
+
+namespace hemu::ui {
+
+/// The entry windows of the warehouse in/out bills: other issue and other receipt
+/// (TfrmSPCKBill, TfrmSPRKBill: optional partner and the in/out type) and issue for use,
+/// return of issued goods and production receipt (TfrmLRCHBill, TfrmLRTHBill, TfrmSCRKBill:
+/// department and person). They are the trade bill window on the 12-column layout with the
+/// header the kind row describes, no freight, invoice, order or reduction; a kind with line
+/// sources gets its "从…中选择" entry in the 更多 menu.
+class WarehouseBillForm final : public TradeBillForm
+{
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(WarehouseBillForm)
+
+public:
+    explicit WarehouseBillForm(const bills::BillKind& kind, QWidget* parent = nullptr);
+
+    void initGridTitles() override;
+    bool newBillCode() override;
+
+    /// The in/out type (partner kinds), the department "ID)name" and the person (department kinds).
+    PickEdit* typeEdit() const { return m_edtType; }
+    PickEdit* deptEdit() const { return m_edtDept; }
+    PickEdit* personEdit() const { return m_edtPerson; }
+
+    void pickType();
+    void pickDepartment();
+    void pickPerson();
+
+protected:
+    void headerShown(const bills::BillHeader& header) override;
+    void completeDocument(bills::BillDocument& doc) const override;
+    void pickMissing(bills::BillField field) override;
+
+private:
+    bool departmentKind() const { return kind().party == bills::Party::Department; }
+
+    PickEdit* m_edtType = nullptr;
+    PickEdit* m_edtDept = nullptr;
+    PickEdit* m_edtPerson = nullptr;
+};
+
+} // namespace hemu::ui
