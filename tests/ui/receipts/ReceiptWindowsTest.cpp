@@ -170,7 +170,7 @@ TEST(ReceiptWindows, ReceiptPicksDeliveriesAndAReturnSettlesThemAndTheListTakesI
     BillList deliveries(billKind(KindId::SalesDelivery));
     deliveries.reloadAt(xs1);
     w.msgs.clear();
-    deliveries.cancelRecord();
+    deliveries.unauditRecord();
     EXPECT_TRUE(w.msgs.saw(Kind::Warning, billKind(KindId::SalesDelivery).settleRefusal));
 
     // The receipt list un-audits it: everything goes back.
@@ -179,7 +179,7 @@ TEST(ReceiptWindows, ReceiptPicksDeliveriesAndAReturnSettlesThemAndTheListTakesI
     list.reloadAt(sk);
     ASSERT_EQ(list.currentCode(), sk);
     w.msgs.clear();
-    list.cancelRecord();
+    list.unauditRecord();
     EXPECT_TRUE(w.msgs.saw(Kind::Tip, QStringLiteral("去审成功。")));
     EXPECT_EQ(w.num(QStringLiteral("SELECT BANKMONEY FROM ZLBANK WHERE BANKCODE='B1' AND '' = :c")),
               Decimal());
@@ -196,7 +196,7 @@ TEST(ReceiptWindows, ReceiptPicksDeliveriesAndAReturnSettlesThemAndTheListTakesI
 
     list.reloadAt(sk);
     w.msgs.clear();
-    list.confirRecord();
+    list.auditRecord();
     EXPECT_TRUE(w.msgs.saw(Kind::Tip, QStringLiteral("审核成功")));
     EXPECT_EQ(w.num(QStringLiteral("SELECT GETEDMONEY FROM BUSBILL WHERE BILLCODE=:c"), xt), d("30"));
 }
