@@ -15,6 +15,7 @@
 
 #include "core/admin/OperatorRights.h"
 #include "core/bills/BillService.h"
+#include "core/bills/ReceiptGenerator.h"
 #include "core/bills/StockCheck.h"
 #include "core/setup/DemoBills.h"
 #include "core/setup/DemoData.h"
@@ -402,6 +403,7 @@ TEST(BillList, EveryKindOpensFromItsMenuItemWithTheOptionsOfItsFlags)
 {
     DemoSet demo;
     setup::fillDemoBills(demo.set.dm());
+    bills::generateReceipts(demo.set.dm().connection(), demo.set.dm().userName, 6);
     MainWindow w;
     w.resize(1280, 800);
     int opened = 0;
@@ -420,8 +422,8 @@ TEST(BillList, EveryKindOpensFromItsMenuItemWithTheOptionsOfItsFlags)
             << k.menuName.toStdString();
         EXPECT_EQ(list->master()->columnOf(QStringLiteral("DHSTATE")) >= 0, k.isOrder())
             << k.menuName.toStdString();
-        // The demo month holds trade bills and orders only.
-        if (k.family == &bills::tradeFamily() || k.family == &bills::orderFamily()) {
+        // The demo month holds no warehouse in/out bills yet.
+        if (k.party != bills::Party::Partner && k.party != bills::Party::Department) {
             EXPECT_GT(list->master()->model()->rowCount(), 0) << k.menuName.toStdString();
         }
     }
