@@ -185,6 +185,39 @@ TEST(BillCheck, FirstFaultInOrder)
     }
 }
 
+// The warehouse kinds ask for their in/out type, or their department and person, after the
+// handler; the partner of the other in/out bills is optional.
+TEST(BillCheck, WarehouseKindsAskForTheirTypeOrDepartmentAndPerson)
+{
+    BillGrid g(LineLayout::PricedPlain);
+    const struct
+    {
+        KindId kind;
+        const char* first;
+        const char* second; // after the first is filled; empty when the warehouse comes next
+    } cases[] = {{KindId::OtherIssue, "请选择出库类型。", ""},
+                 {KindId::OtherReceipt, "请选择入库类型。", ""},
+                 {KindId::IssueForUse, "请选择领用部门。", "请选择领用人。"},
+                 {KindId::IssueReturn, "请选择退回部门。", "请选择退回人。"},
+                 {KindId::ProductionReceipt, "请选择生产部门。", "请选择交货人。"}};
+    for (const auto& c : cases) {
+        const BillKind& kind = billKind(c.kind);
+        BillHeader h;
+        h.code = kind.prefix + QStringLiteral("1");
+        h.billMan = QStringLiteral("李四");
+        EXPECT_EQ(checkBill(kind, h, g)->field, BillField::Party) << c.first;
+        EXPECT_EQ(checkBill(kind, h, g)->message, QString::fromUtf8(c.first));
+        h.inOutType = QStringLiteral("样品");
+        h.deptId = 3;
+        if (*c.second) {
+            EXPECT_EQ(checkBill(kind, h, g)->field, BillField::Person);
+            EXPECT_EQ(checkBill(kind, h, g)->message, QString::fromUtf8(c.second));
+            h.lrMan = QStringLiteral("王芳");
+        }
+        EXPECT_EQ(checkBill(kind, h, g)->message, QStringLiteral("请选择仓库")) << c.first;
+    }
+}
+
 TEST(BillConvert, GridToLinesAndBack)
 {
     BillGrid g(LineLayout::PricedDiscount);

@@ -104,8 +104,6 @@ TEST(WarehouseBills, IssueForUseFromTheMenuSavesAndAudits)
     form->grid()->setText(0, 9, QStringLiteral("3"));
     form->recalc();
 
-    // Without department and person the save stops at the department.
-    // (The department picker would open: fill the fields first and check the stored bill.)
     form->deptEdit()->setText(QString::number(deptId) + QStringLiteral(")行政部"));
     form->personEdit()->setText(QStringLiteral("王芳"));
     shoot(form, QStringLiteral("lrch-bill-new"));
