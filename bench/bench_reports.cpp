@@ -3,10 +3,11 @@
 // each beside isql running the same statement on the same file; and the peak memory of the
 // program while it shows a report of about a million rows.
 //
-//   bench_reports --home DIR --name NAME [--rounds R]
+//   bench_reports --home DIR --name NAME --year YYYY [--month M] [--rounds R]
 //
-// Times are medians of R alternating rounds (ours on a fresh attachment, then isql; isql's own
-// start-up measured with an empty script and subtracted). "first rows" is the grid showing its
+// Times are medians of R rounds; isql runs first, while this process has not opened the file
+// (the embedded engine lets one process at a time hold it), isql's own start-up measured with
+// an empty script and subtracted. "first rows" is the grid showing its
 // first block from an open cursor, "sums" the footer sums computed by the database.
 
 #include <algorithm>
@@ -17,6 +18,8 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QFile>
+#include <QProcess>
 #include <QTemporaryDir>
 
 #include "common/AppPaths.h"
@@ -69,37 +72,47 @@ struct Bench
 
     double isqlMs(const QString& sql, const fb::Params& params) const
     {
-        return (isqlSeconds(db, bench::withLiterals(sql, params) + QStringLiteral(";\n")) - isqlBase) * 1000;
+        const QString script = bench::withLiterals(sql, params) + QStringLiteral(";\n");
+        QTemporaryDir dir;
+        QFile f(dir.filePath(QStringLiteral("s.sql")));
+        if (!f.open(QIODevice::WriteOnly))
+            return 0;
+        f.write(script.toUtf8());
+        f.close();
+        QElapsedTimer t;
+        t.start();
+        QProcess p;
+        p.setStandardOutputFile(QProcess::nullDevice());
+        p.start(QStringLiteral("isql-fb"),
+                {QStringLiteral("-q"), QStringLiteral("-ch"), QStringLiteral("UTF8"), QStringLiteral("-u"),
+                 QStringLiteral("SYSDBA"), db, QStringLiteral("-i"), f.fileName()});
+        p.waitForFinished(-1);
+        const double elapsed = ms(t);
+        const QString errors = QString::fromUtf8(p.readAllStandardError()).trimmed();
+        if (!errors.isEmpty())
+            print(QStringLiteral("isql: ") + errors.left(300));
+        return elapsed - isqlBase * 1000;
     }
 
-    // First rows in a grid and the footer sums, on a fresh attachment each round, beside isql
-    // running the statement and the sum statement.
-    void report(const QString& title, const ReportDescription& d, const ReportStatement& st, int variant = 0)
+    // First rows in a grid and the footer sums, beside isql's figures for the statement and
+    // the sum statement.
+    void ours(const QString& title, const ReportDescription& d, const ReportStatement& st,
+              double isqlStatement, double isqlSums)
     {
-        std::vector<double> first, sums, theirs, theirSums;
+        std::vector<double> first, sums;
         int rows = 0;
         for (int r = 0; r < rounds; ++r) {
-            Dm dm;
-            dm.openFile(db);
-            Dm::setCurrent(&dm);
-            {
-                ui::DataGrid grid;
-                grid.setColumns(ui::gridColumns(d.variants[size_t(variant)].columns));
-                QElapsedTimer t;
-                t.start();
-                auto cursor = std::make_shared<ReportCursor>(dm.connection(), st);
-                grid.model()->load([cursor](int n, int) { return cursor->fetch(n); }, ui::kReportPageSize);
-                first.push_back(ms(t));
-                t.restart();
-                grid.model()->setSums(reportSums(dm.connection(), d, st, variant));
-                sums.push_back(ms(t));
-                rows = grid.model()->rowCount();
-            }
-            Dm::setCurrent(nullptr);
-            dm.disconnect();
-            theirs.push_back(isqlMs(st.sql, st.params));
-            const ReportStatement s = sumStatement(d, st, variant);
-            theirSums.push_back(s.sql.isEmpty() ? 0 : isqlMs(s.sql, s.params));
+            ui::DataGrid grid;
+            grid.setColumns(ui::gridColumns(d.variants[0].columns));
+            QElapsedTimer t;
+            t.start();
+            auto cursor = std::make_shared<ReportCursor>(Dm::current().connection(), st);
+            grid.model()->load([cursor](int n, int) { return cursor->fetch(n); }, ui::kReportPageSize);
+            first.push_back(ms(t));
+            t.restart();
+            grid.model()->setSums(reportSums(Dm::current().connection(), d, st, 0));
+            sums.push_back(ms(t));
+            rows = grid.model()->rowCount();
         }
         print(QStringLiteral("%1: first %2 rows %3 ms, sums %4 ms; isql statement %5 ms, isql sums %6 ms; "
                              "ratios first/isql %7, sums/isql-sums %8")
@@ -107,10 +120,10 @@ struct Bench
                   .arg(rows)
                   .arg(median(first), 0, 'f', 1)
                   .arg(median(sums), 0, 'f', 1)
-                  .arg(median(theirs), 0, 'f', 1)
-                  .arg(median(theirSums), 0, 'f', 1)
-                  .arg(median(first) / std::max(median(theirs), 0.001), 0, 'f', 2)
-                  .arg(median(sums) / std::max(median(theirSums), 0.001), 0, 'f', 2));
+                  .arg(isqlStatement, 0, 'f', 1)
+                  .arg(isqlSums, 0, 'f', 1)
+                  .arg(median(first) / std::max(isqlStatement, 0.001), 0, 'f', 2)
+                  .arg(median(sums) / std::max(isqlSums, 0.001), 0, 'f', 2));
     }
 };
 
@@ -136,75 +149,90 @@ int main(int argc, char* argv[])
     };
     const QString home = arg("--home", {});
     if (home.isEmpty()) {
-        print(QStringLiteral("usage: bench_reports --home DIR --name NAME [--rounds R]"));
+        print(QStringLiteral(
+            "usage: bench_reports --home DIR --name NAME --year YYYY [--month M] [--rounds R]"));
         return 2;
     }
     AppPaths::setProgramDir(home);
     Bench b;
     b.db = AppPaths::accountSetFile(arg("--name", QStringLiteral("big")));
-    b.rounds = std::max(1, arg("--rounds", QStringLiteral("3")).toInt());
+    b.rounds = std::max(1, arg("--rounds", QStringLiteral("1")).toInt());
+    const int year = arg("--year", QString::number(QDate::currentDate().year())).toInt();
+    const int month = arg("--month", QStringLiteral("12")).toInt();
     b.isqlBase = isqlSeconds(b.db, QStringLiteral("SELECT 1 FROM RDB$DATABASE;\n"));
+    b.isqlBase = isqlSeconds(b.db, QStringLiteral("SELECT 1 FROM RDB$DATABASE;\n")); // warm
+    const QDate monthFrom(year, month, 1);
+
+    struct Case
+    {
+        QString title;
+        const ReportDescription* report;
+        ReportStatement statement;
+    };
+    static const ReportDescription stock = stockViewReport();
+    std::vector<Case> cases{{QStringLiteral("stock view"), &stock,
+                             buildStatement(stock, stockRequest(Settings{}, StockFilter{}))}};
+    for (const char* w : {"TfrmDaySale", "TfrmMonthSale", "TfrmYearSale", "TfrmDaySaleBill",
+                          "TfrmMonthSaleBill", "TfrmYearSaleBill"})
+        cases.push_back({QString::fromLatin1(w) + QStringLiteral(" (year %1)").arg(year),
+                         findReport(QString::fromLatin1(w)),
+                         statementOf(QString::fromLatin1(w), QDate(year, 1, 1), QDate(year, 12, 31))});
+    cases.push_back({QStringLiteral("TfrmSpLR (month %1-%2)").arg(year).arg(month),
+                     findReport(QStringLiteral("TfrmSpLR")),
+                     statementOf(QStringLiteral("TfrmSpLR"), monthFrom, monthFrom.addMonths(1).addDays(-1))});
+
+    // isql first, while this process has not opened the file (the embedded engine lets one
+    // process at a time hold it), then ours on the same statements.
+    std::vector<std::pair<double, double>> theirs;
+    for (const Case& c : cases) {
+        std::vector<double> st, sums;
+        for (int r = 0; r < b.rounds; ++r) {
+            st.push_back(b.isqlMs(c.statement.sql, c.statement.params));
+            const ReportStatement s = sumStatement(*c.report, c.statement, 0);
+            sums.push_back(s.sql.isEmpty() ? 0 : b.isqlMs(s.sql, s.params));
+        }
+        theirs.emplace_back(median(st), median(sums));
+    }
+    std::vector<double> isqlRecount;
+    for (int r = 0; r < b.rounds; ++r)
+        isqlRecount.push_back(b.isqlMs(bills::stockRecountSql(bills::RecountForm::SingleCase), {}));
 
     Dm dm;
     dm.openFile(b.db);
-    const QDate last = fb::scalar(dm.connection(), QStringLiteral("SELECT MAX(DDATE) FROM BUSBILL")).toDate();
-    const QDate yearFrom(last.year(), 1, 1);
-    const QDate yearTo(last.year(), 12, 31);
-    const QDate monthFrom(last.year(), last.month(), 1);
-    const QDate monthTo = monthFrom.addMonths(1).addDays(-1);
+    Dm::setCurrent(&dm);
     print(
-        QStringLiteral("set %1, year %2, %3 bill lines")
+        QStringLiteral("set %1, %2 bill lines")
             .arg(b.db)
-            .arg(last.year())
             .arg(fb::scalar(dm.connection(), QStringLiteral("SELECT COUNT(*) FROM BUSBILL_2")).toLongLong()));
-
-    // Stock view.
-    const ReportDescription stock = stockViewReport();
-    b.report(QStringLiteral("stock view"), stock,
-             buildStatement(stock, stockRequest(Settings{}, StockFilter{})));
-
-    // Sales statistics of a year and profit per line of a month.
-    for (const char* w : {"TfrmDaySale", "TfrmMonthSale", "TfrmYearSale", "TfrmDaySaleBill",
-                          "TfrmMonthSaleBill", "TfrmYearSaleBill"})
-        b.report(QString::fromLatin1(w) + QStringLiteral(" (year)"), *findReport(QString::fromLatin1(w)),
-                 statementOf(QString::fromLatin1(w), yearFrom, yearTo));
-    b.report(QStringLiteral("TfrmSpLR (month)"), *findReport(QStringLiteral("TfrmSpLR")),
-             statementOf(QStringLiteral("TfrmSpLR"), monthFrom, monthTo));
+    for (size_t i = 0; i < cases.size(); ++i)
+        b.ours(cases[i].title, *cases[i].report, cases[i].statement, theirs[i].first, theirs[i].second);
 
     // The recount: ours (read, compare, write what differs, one transaction) beside isql's
     // best formulation of the defining statement; the result must equal the defining statement.
     {
-        std::vector<double> ours, theirs;
+        std::vector<double> ours;
         int changed = 0;
         for (int r = 0; r < b.rounds; ++r) {
-            Dm fresh;
-            fresh.openFile(b.db);
             QElapsedTimer t;
             t.start();
-            changed += recountStockRows(fresh.connection()).changed();
+            changed += recountStockRows(dm.connection()).changed();
             ours.push_back(ms(t));
-            fresh.disconnect();
-            theirs.push_back((isqlSeconds(b.db, bills::stockRecountSql(bills::RecountForm::SingleCase) +
-                                                    QStringLiteral(";\n")) -
-                              b.isqlBase) *
-                             1000);
         }
         const auto defining = bills::recountStock(dm.connection(), bills::RecountForm::UnionOfGroups);
         const bool clean = bills::checkStock(dm.connection()).empty();
         print(QStringLiteral("recount: %1 ms, isql (single pass with CASE) %2 ms, ratio %3; rows changed %4; "
                              "stock equals the defining statement (%5 pairs): %6")
                   .arg(median(ours), 0, 'f', 0)
-                  .arg(median(theirs), 0, 'f', 0)
-                  .arg(median(ours) / std::max(median(theirs), 0.001), 0, 'f', 2)
+                  .arg(median(isqlRecount), 0, 'f', 0)
+                  .arg(median(ours) / std::max(median(isqlRecount), 0.001), 0, 'f', 2)
                   .arg(changed)
                   .arg(defining.size())
                   .arg(clean ? QStringLiteral("yes") : QStringLiteral("NO")));
     }
 
-    // Memory while showing about a million rows: profit lines of every year, shown, scrolled
-    // through block by block to the end, and exported.
+    // Memory while showing about a million rows: profit lines of every year, shown (first
+    // block and sums) and exported, which reads every row.
     {
-        Dm::setCurrent(&dm);
         const ReportDescription& d = *findReport(QStringLiteral("TfrmSpLR"));
         const ReportStatement st =
             statementOf(QStringLiteral("TfrmSpLR"), QDate(1900, 1, 1), QDate(2999, 12, 31));
@@ -221,20 +249,15 @@ int main(int argc, char* argv[])
                          dir.filePath(QStringLiteral("r.csv")), ExportFormat::Csv, d.caption);
         const double exportMs = ms(t);
         const long exported = peakRssMb();
-        grid.model()->fetchAll();
-        const long all = peakRssMb();
         print(QStringLiteral(
                   "memory: peak RSS %1 MB before, %2 MB showing the report (first block and sums), %3 MB "
-                  "after exporting its %4 rows to CSV (%5 ms), %6 MB with all %7 rows scrolled into the "
-                  "grid")
+                  "after exporting its %4 rows to CSV (%5 ms)")
                   .arg(before)
                   .arg(shown)
                   .arg(exported)
                   .arg(out.rows)
-                  .arg(exportMs, 0, 'f', 0)
-                  .arg(all)
-                  .arg(grid.model()->rowCount()));
-        Dm::setCurrent(nullptr);
+                  .arg(exportMs, 0, 'f', 0));
     }
+    Dm::setCurrent(nullptr);
     return 0;
 }

@@ -115,7 +115,11 @@ int runImportGoods(const QStringList& args)
 
     int classId = 0;
     try {
-        classId = core::classtree::findOrAddTopLevel(dm.connection(), QStringLiteral("ZlSpClass"), cls);
+        const core::classtree::ClassFound found =
+            core::classtree::findOrCreateForImport(dm.connection(), QStringLiteral("ZlSpClass"), cls);
+        classId = found.id;
+        if (found.created)
+            say(QStringLiteral("分类【%1】不存在，已新建为顶级分类。").arg(cls.trimmed()));
     } catch (const hemu::fb::DbError& e) {
         complain(QStringLiteral("导入商品资料失败：") + e.message());
         return 1;

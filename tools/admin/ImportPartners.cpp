@@ -8,11 +8,12 @@
 #include <QFileInfo>
 
 #include "common/AppPaths.h"
+#include "core/framework/ClassTree.h"
 #include "core/framework/ExcelWorkbook.h"
 #include "core/masterdata/EmployeeService.h"
 #include "core/masterdata/PartnerService.h"
 #include "data/Dm.h"
-#include "data/fb/ResultSet.h"
+#include "data/fb/DbError.h"
 
 namespace {
 
@@ -65,24 +66,6 @@ bool parse(const QStringList& args, const QString& usage, Options* o)
     o->name = plain[0].trimmed();
     o->file = plain[1];
     return true;
-}
-
-/// The class of the typed name (or "ID)name", or ID) in the class table; 0 when there is none.
-int findClass(hemu::fb::Connection& c, const QString& table, const QString& typed)
-{
-    const QString text = typed.trimmed();
-    const QString name = text.contains(QLatin1Char(')')) ? text.section(QLatin1Char(')'), 1) : text;
-    QVariant id = hemu::fb::scalar(
-        c, QStringLiteral("SELECT FIRST 1 ID FROM %1 WHERE CLASSNAME=:n ORDER BY ID").arg(table),
-        {{QStringLiteral("n"), name}});
-    if (!id.isValid()) {
-        bool isNumber = false;
-        const int n = text.section(QLatin1Char(')'), 0, 0).toInt(&isNumber);
-        if (isNumber)
-            id = hemu::fb::scalar(c, QStringLiteral("SELECT ID FROM %1 WHERE ID=:id").arg(table),
-                                  {{QStringLiteral("id"), n}});
-    }
-    return id.isValid() ? id.toInt() : 0;
 }
 
 void report(const core::ImportOutcome& r)
@@ -145,9 +128,16 @@ int run(const QStringList& args, const QString& usage, const QString& classTable
     {
         ~Reset() { hemu::Dm::setCurrent(nullptr); }
     } reset;
-    const int classId = findClass(dm.connection(), classTable, o.cls);
-    if (classId <= 0) {
-        complain(QStringLiteral("请选择本次导入的分类，如没有选择，请新建好对应的分类再导。"));
+    // A class that does not exist is made at the top level, as import-goods does.
+    int classId = 0;
+    try {
+        const core::classtree::ClassFound found =
+            core::classtree::findOrCreateForImport(dm.connection(), classTable, o.cls);
+        classId = found.id;
+        if (found.created)
+            say(QStringLiteral("分类【%1】不存在，已新建为顶级分类。").arg(o.cls.trimmed()));
+    } catch (const hemu::fb::DbError& e) {
+        complain(e.message());
         return 1;
     }
     const core::ImportOutcome r = import(dm, sheet, classId, state == onText);

@@ -2,11 +2,13 @@
 
 #include <array>
 #include <map>
+#include <memory>
 #include <random>
 
 #include "common/Decimal.h"
 #include "common/TextUtil.h"
 #include "core/bills/BillKind.h"
+#include "core/bills/BillStatements.h"
 #include "core/bills/StockCheck.h"
 #include "data/fb/Connection.h"
 #include "data/fb/ResultSet.h"
@@ -114,9 +116,12 @@ void generateBenchmarkData(fb::Connection& connection, const GenerateOptions& o,
         KindId kind;
         int weight;
     };
-    const Mix mix[] = {{KindId::SalesDelivery, 55}, {KindId::PurchaseReceipt, 25},
-                       {KindId::SalesReturn, 4},    {KindId::PurchaseReturn, 3},
-                       {KindId::CustomerOrder, 8},  {KindId::PurchaseOrder, 5}};
+    // Weights per thousand bills; the warehouse documents are a few in a hundred.
+    const Mix mix[] = {
+        {KindId::SalesDelivery, 505}, {KindId::PurchaseReceipt, 250}, {KindId::SalesReturn, 40},
+        {KindId::PurchaseReturn, 30}, {KindId::CustomerOrder, 80},    {KindId::PurchaseOrder, 50},
+        {KindId::OtherIssue, 12},     {KindId::OtherReceipt, 10},     {KindId::IssueForUse, 12},
+        {KindId::IssueReturn, 3},     {KindId::ProductionReceipt, 8}};
     const int firstDay = int(o.lastDay.toJulianDay()) - 730;
     const int maxLines = std::max(1, 2 * o.lines / std::max(1, o.bills) - 1);
     const int customers = std::max(1, o.partners * 3 / 4);
@@ -147,9 +152,34 @@ void generateBenchmarkData(fb::Connection& connection, const GenerateOptions& o,
                           QStringLiteral("INSERT INTO BUSBILL_2 (%1) VALUES (%2)").arg(lineCols, lineVals));
         fb::Query ordLine(
             tx, QStringLiteral("INSERT INTO DBILL_2 (%1, SPDHQTY) VALUES (%2, 0)").arg(lineCols, lineVals));
+        // The other families are written through their description, audited or not.
+        std::map<const BillFamily*, std::pair<std::unique_ptr<fb::Query>, std::unique_ptr<fb::Query>>>
+            described;
+        auto writeDescribed = [&](const BillKind& k, BillDocument& doc, bool audited) {
+            fb::Params head = headerValues(k, doc.header, QStringLiteral("admin"), stamp);
+            head.emplace_back(QStringLiteral("BILLCODE"), doc.header.code);
+            head.emplace_back(QStringLiteral("INPUTDATE"), stamp);
+            head.emplace_back(QStringLiteral("ISSH"), audited);
+            head.emplace_back(QStringLiteral("SHMAN"), audited ? QStringLiteral("admin") : QString());
+            auto& q = described[k.family];
+            if (!q.first) {
+                std::vector<FixedColumn> fixed;
+                for (const FixedColumn& f : k.family->fixedOnInsert) {
+                    if (qstrcmp(f.name, "ISSH") != 0 && qstrcmp(f.name, "SHMAN") != 0)
+                        fixed.push_back(f);
+                }
+                q.first = std::make_unique<fb::Query>(tx, insertSql(k.headerTable, head, fixed));
+                q.second = std::make_unique<fb::Query>(
+                    tx, insertSql(k.lineTable, lineValues(*k.family, doc.header.code, doc.lines.front()),
+                                  k.family->fixedLineOnInsert));
+            }
+            q.first->bind(head).execute();
+            for (const BillLine& l : doc.lines)
+                q.second->bind(lineValues(*k.family, doc.header.code, l)).execute();
+        };
         const int until = std::min(o.bills, done + kBillsPerTransaction);
         for (; done < until; ++done) {
-            int roll = pick(100);
+            int roll = pick(1000);
             KindId kind = KindId::SalesDelivery;
             for (const Mix& m : mix) {
                 if (roll < m.weight) {
@@ -169,6 +199,42 @@ void generateBenchmarkData(fb::Connection& connection, const GenerateOptions& o,
             const bool audited = pick(10) != 0;
             Decimal qty;
             Decimal money;
+            if (k.family != &tradeFamily() && k.family != &orderFamily()) {
+                BillDocument doc;
+                doc.header.code = code;
+                doc.header.date = day;
+                doc.header.billMan = QStringLiteral("职员%1").arg(1 + pick(20));
+                doc.header.ckName = QStringLiteral("仓库%1").arg(1 + pick(o.warehouses));
+                if (k.party == Party::Partner) {
+                    doc.header.cusCode = partyCode(party);
+                    doc.header.cusName = QStringLiteral("往来单位%1有限公司").arg(party + 1);
+                    doc.header.inOutType = k.direction == StockDirection::In ? QStringLiteral("其它入库")
+                                                                             : QStringLiteral("其它出库");
+                } else {
+                    doc.header.deptId = 1 + pick(3);
+                    doc.header.lrMan = QStringLiteral("职员%1").arg(1 + pick(20));
+                }
+                for (int l = 0; l < lines; ++l) {
+                    const int gi = pick(o.goods);
+                    const auto& t = goodsText[size_t(gi)];
+                    BillLine line;
+                    line.sh = l + 1;
+                    line.spCode = goodsCode(gi);
+                    line.spName = t[0];
+                    line.spKg = t[1];
+                    line.spDw = t[2];
+                    line.spSn = t[3];
+                    line.spPinPai = t[4];
+                    line.price = inPrice[size_t(gi)];
+                    line.qty = Decimal::fromInt(1 + pick(10));
+                    line.money = line.qty * line.price;
+                    doc.header.billQty += line.qty;
+                    doc.header.billMoney += line.money;
+                    doc.lines.push_back(line);
+                }
+                writeDescribed(k, doc, audited);
+                continue;
+            }
             fb::Query& lineQuery = k.isOrder() ? ordLine : busLine;
             for (int l = 0; l < lines; ++l) {
                 const int gi = pick(o.goods);

@@ -141,6 +141,18 @@ std::vector<StockLeg> stockLegs(fb::Transaction& tx, const BillKind& kind, const
     return {};
 }
 
+// Whether a transfer's source and destination are one warehouse.
+bool sameWarehouses(fb::Transaction& tx, const BillKind& kind, const QString& code)
+{
+    const BillFamily& f = *kind.family;
+    const fb::ResultSet head = fb::select(tx,
+                                          QStringLiteral("SELECT %1, %2 FROM %3 WHERE BILLCODE=:sCode")
+                                              .arg(f.warehouse, f.inWarehouse, f.headerTable),
+                                          {{QStringLiteral("sCode"), code}});
+    return !head.isEmpty() && head.value(0, 0).toString().trimmed().compare(
+                                  head.value(0, 1).toString().trimmed(), Qt::CaseInsensitive) == 0;
+}
+
 /// Applies the stock rule of every stored line of a bill to each warehouse it moves and moves
 /// the linked order's delivered quantities by `sign` (+1 audit, −1 un-audit).
 void moveBill(fb::Transaction& tx, const BillKind& kind, const QString& code, int sign)
@@ -380,6 +392,8 @@ BillOutcome BillService::auditIn(fb::Transaction& tx, const BillKind& kind, cons
                         typeCondition(kind, p);
     if (fb::exec(tx, sql, p) != 1)
         return existsIn(tx, kind, code) ? BillOutcome::AlreadyAudited : BillOutcome::NotFound;
+    if (kind.family->isTransfer() && sameWarehouses(tx, kind, code))
+        return BillOutcome::SameWarehouses; // the caller's transaction is not committed
     if (kind.movesStock())
         moveBill(tx, kind, code, +1);
     applySettlement(tx, kind, code, +1);

@@ -26,7 +26,8 @@ enum class BillOutcome
     NotFound,       // no bill of this kind with this code
     AlreadyAudited, // audit of an audited bill; edit or delete of an audited bill
     NotAudited,     // un-audit of a draft
-    Settled         // un-audit refused: a receipt or payment line refers to the bill
+    Settled,        // un-audit refused: a receipt or payment line refers to the bill
+    SameWarehouses  // audit refused: a transfer whose source and destination are one warehouse
 };
 
 /// Save, audit, un-audit, delete and load of every trade bill kind, driven by the kind table.
@@ -62,7 +63,8 @@ public:
     /// Audits a stored draft: marks it audited by `operName`, applies the stock update rule to
     /// every stored line and advances a linked order. `fromList` is the list's audit, which
     /// also sets ISOVER = (YSMONEY = GETEDMONEY) for the kinds that keep it. Retried on a lock
-    /// conflict with another client.
+    /// conflict with another client. A transfer from a warehouse into itself is refused
+    /// (SameWarehouses): it would average the cost with no stock moving.
     BillOutcome audit(const BillKind& kind, const QString& code, bool fromList);
     /// Un-audits an audited bill: reverses the stock moves and the order progress. Refused
     /// (Settled) while a receipt or payment line refers to the bill.

@@ -83,6 +83,13 @@ Decimal GoodsFilling::proposedPrice(const GoodsInfo& g, const Target& t, Decimal
             return std::nullopt;
         return fb::toDecimal(v);
     };
+    // The warehouse bills: the average cost when the setting asks for it, else the preset price
+    // of their direction (issues and returns of issued goods the sale price, receipts and
+    // transfers the purchase price).
+    if (t.key == QLatin1String("CK") || t.key == QLatin1String("LR") || t.key == QLatin1String("LT"))
+        return m_settings.iOutPriceInCos ? stockPrice : g.outPrice;
+    if (t.key == QLatin1String("RK") || t.key == QLatin1String("SC") || t.key == QLatin1String("DB"))
+        return m_settings.iInPriceInCos ? stockPrice : g.inPrice;
     if (isSaleKey(t.key)) {
         switch (m_settings.SXPrice) {
         case 2:

@@ -188,6 +188,27 @@ int findOrAddTopLevel(fb::Connection& connection, const QString& table, const QS
     return id.isValid() ? id.toInt() : insert(connection, table, 0, name.trimmed());
 }
 
+ClassFound findOrCreateForImport(fb::Connection& connection, const QString& table, const QString& typed)
+{
+    const QString text = typed.trimmed();
+    const QString name =
+        (text.contains(QLatin1Char(')')) ? text.section(QLatin1Char(')'), 1) : text).trimmed();
+    const QString t = classTableName(table);
+    QVariant id = fb::scalar(
+        connection, QStringLiteral("SELECT FIRST 1 ID FROM %1 WHERE CLASSNAME=:n ORDER BY ID").arg(t),
+        {{QStringLiteral("n"), name}});
+    if (!id.isValid()) {
+        bool isNumber = false;
+        const int n = text.section(QLatin1Char(')'), 0, 0).toInt(&isNumber);
+        if (isNumber)
+            id = fb::scalar(connection, QStringLiteral("SELECT ID FROM %1 WHERE ID=:id").arg(t),
+                            {{QStringLiteral("id"), n}});
+    }
+    if (id.isValid())
+        return {id.toInt(), false};
+    return {insert(connection, table, 0, name), true};
+}
+
 bool addSibling(fb::Connection& connection, const QString& table, const Selection& sel, const AskText& ask)
 {
     if (!usable(sel)) {

@@ -67,6 +67,17 @@ void remove(fb::Connection& connection, const QString& table, int id);
 /// of that name when there is none. Throws on database errors.
 int findOrAddTopLevel(fb::Connection& connection, const QString& table, const QString& name);
 
+/// A class found or made for an import.
+struct ClassFound
+{
+    int id = 0;
+    bool created = false;
+};
+/// The class an administrator's import names: by name, by "ID)name" as the class combo writes
+/// it, or by its ID; a new top-level class of that name when none matches. Throws on
+/// database errors.
+ClassFound findOrCreateForImport(fb::Connection& connection, const QString& table, const QString& typed);
+
 /// The node a class-tree window has selected.
 struct Selection
 {

@@ -4,6 +4,7 @@
 
 #include "core/bills/BillKind.h"
 #include "core/bills/BillService.h"
+#include "core/framework/ClassTree.h"
 #include "data/Dm.h"
 #include "data/fb/ResultSet.h"
 
@@ -69,6 +70,76 @@ void total(BillDocument& doc)
         doc.header.billMoney += l.money;
     }
     doc.header.ysMoney = doc.header.billMoney - doc.header.yhMoney;
+}
+
+// The month's warehouse documents: office chairs issued to the administration and one
+// brought back, a production receipt at a new cost, and samples received from a supplier.
+template <class StockPrice>
+int fillDemoWarehouseBills(fb::Connection& c, bills::BillService& svc, const std::vector<DemoGoods>& goods,
+                           const std::vector<DemoParty>& suppliers, const QDate& today,
+                           const StockPrice& stockPrice)
+{
+    auto find = [&](const char* code) -> const DemoGoods* {
+        for (const DemoGoods& g : goods) {
+            if (g.code == QLatin1String(code))
+                return &g;
+        }
+        return nullptr;
+    };
+    const DemoGoods* chair = find("S00010");
+    const DemoGoods* pens = find("S00004");
+    const DemoGoods* notebook = find("S00003");
+    if (!chair || !pens || !notebook || suppliers.empty())
+        return 0;
+    const int office =
+        core::classtree::findOrAddTopLevel(c, QStringLiteral("ZlEmployeeClass"), QStringLiteral("行政部"));
+    const int store =
+        core::classtree::findOrAddTopLevel(c, QStringLiteral("ZlEmployeeClass"), QStringLiteral("仓储部"));
+    const QString main = QStringLiteral("总仓");
+    int made = 0;
+    auto book = [&](KindId kind, BillDocument doc, const QDate& day) {
+        doc.header.date = day;
+        doc.header.ckName = main;
+        total(doc);
+        const BillKind& k = bills::billKind(kind);
+        svc.saveNew(k, doc, day);
+        svc.audit(k, doc.header.code, false);
+        ++made;
+    };
+
+    BillDocument issue;
+    issue.header.billMan = QStringLiteral("陈强");
+    issue.header.deptId = office;
+    issue.header.lrMan = QStringLiteral("周敏");
+    issue.header.billNote = QStringLiteral("行政部新工位");
+    issue.lines.push_back(lineFor(*chair, 1, dec(3), stockPrice(main, chair->code), dec(1)));
+    book(KindId::IssueForUse, issue, today.addDays(-12));
+
+    BillDocument back;
+    back.header.billMan = QStringLiteral("陈强");
+    back.header.deptId = office;
+    back.header.lrMan = QStringLiteral("周敏");
+    back.header.billNote = QStringLiteral("多领退回");
+    back.lines.push_back(lineFor(*chair, 1, dec(1), stockPrice(main, chair->code), dec(1)));
+    book(KindId::IssueReturn, back, today.addDays(-10));
+
+    BillDocument made10;
+    made10.header.billMan = QStringLiteral("陈强");
+    made10.header.deptId = store;
+    made10.header.lrMan = QStringLiteral("王工");
+    made10.header.billNote = QStringLiteral("分装笔记本");
+    made10.lines.push_back(
+        lineFor(*notebook, 1, dec(10), Decimal::fromString(QStringLiteral("2.50")), dec(1)));
+    book(KindId::ProductionReceipt, made10, today.addDays(-8));
+
+    BillDocument samples;
+    samples.header.billMan = QStringLiteral("陈强");
+    setParty(samples, suppliers[0]);
+    samples.header.inOutType = QStringLiteral("样品入库");
+    samples.header.billNote = QStringLiteral("供应商新品样品");
+    samples.lines.push_back(lineFor(*pens, 1, dec(20), pens->inPrice, dec(1)));
+    book(KindId::OtherReceipt, samples, today.addDays(-6));
+    return made;
 }
 
 } // namespace
@@ -278,6 +349,8 @@ int fillDemoBills(Dm& dm, const QDate& today)
     svc.saveNew(xd, next, next.header.date);
     svc.audit(xd, next.header.code, false);
     ++made;
+
+    made += fillDemoWarehouseBills(c, svc, goods, suppliers, today, stockPrice);
     return made;
 }
 

@@ -314,8 +314,8 @@ bool BaseBillForm::newBillCode()
 
 void BaseBillForm::addRecord()
 {
-    prepareAdd();
-    exec();
+    if (prepareAdd())
+        exec();
 }
 
 void BaseBillForm::editRecord(const QString& billCode)
@@ -330,11 +330,12 @@ void BaseBillForm::viewRecord(const QString& billCode)
         exec();
 }
 
-void BaseBillForm::prepareAdd()
+bool BaseBillForm::prepareAdd()
 {
     m_opt = NewMode;
-    newBillCode();
+    const bool ready = newBillCode();
     applyModeRules();
+    return ready;
 }
 
 bool BaseBillForm::prepareEdit(const QString&)
@@ -574,8 +575,8 @@ void BaseBillForm::takeListCaptions()
                 titles[c] = title;
         }
         m_grid->setTitles(titles);
-    } catch (...) {
-        // Borrowed captions are a convenience; the window keeps its own on any failure.
+    } catch (const fb::DbError&) {
+        // Borrowed captions are a convenience; the window keeps its own when they cannot be read.
     }
 }
 

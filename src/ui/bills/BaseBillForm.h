@@ -50,9 +50,9 @@ public:
     ~BaseBillForm() override;
 
     const bills::BillKind& kind() const { return m_kind; }
-    int opt() const { return m_opt; }        // FOpt
-    bool ifSave() const { return m_ifSave; } // FIfsave
-    bool isSh() const { return m_isSh; }     // FisSh
+    int mode() const { return m_opt; }        // FOpt
+    bool isSaved() const { return m_ifSave; } // FIfsave
+    bool isSh() const { return m_isSh; }      // FisSh
     int ifDel() const { return m_ifDel; }
     QString cusCode() const { return m_cusCode; } // FstrCusCode
 
@@ -73,9 +73,9 @@ public:
     virtual void fillSpToGrid(const QStringList& spCodes);
 
     /// The preparation of addRecord/editRecord/viewRecord without the modal run (tests and
-    /// callers that show the window themselves). The edit and view ones are false when the
-    /// bill does not exist.
-    void prepareAdd();
+    /// callers that show the window themselves). The add one is false when no code could be
+    /// drawn (the reason was shown); the edit and view ones when the bill does not exist.
+    bool prepareAdd();
     bool prepareEdit(const QString& billCode);
     bool prepareView(const QString& billCode);
 
@@ -125,7 +125,7 @@ protected:
     virtual void dropDownWarehouse() {}
 
     void setCusCode(const QString& code) { m_cusCode = code; }
-    void setOpt(int opt) { m_opt = opt; }
+    void setMode(int opt) { m_opt = opt; }
     void showStamp(bool audited);
     /// Party panel (a grid of label/edit pairs) and the totals bar the kinds fill.
     QGridLayout* partyPanel() const { return m_party; }

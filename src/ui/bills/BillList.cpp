@@ -273,7 +273,7 @@ bool BillList::mayChangeAudit(bool audited, const QString& already) const
     return true;
 }
 
-void BillList::confirRecord()
+void BillList::auditRecord()
 {
     const QString already = QStringLiteral("单据已经处于审核状态，不需执行此操作。");
     if (!mayChangeAudit(true, already))
@@ -297,7 +297,7 @@ void BillList::confirRecord()
     reloadAt(code);
 }
 
-void BillList::cancelRecord()
+void BillList::unauditRecord()
 {
     const QString already = QStringLiteral("单据已经处于未审核状态，不需执行此操作。");
     if (!mayChangeAudit(false, already))

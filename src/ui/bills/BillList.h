@@ -30,8 +30,8 @@ public:
     void delRecord() override;
     void viewRecord() override;
     void printRecord() override;
-    void confirRecord() override;
-    void cancelRecord() override;
+    void auditRecord() override;
+    void unauditRecord() override;
     void fillComboBoxField() override;
     void searchRecord(const bills::BillSearch& search) override;
     void loadDetail() override;

@@ -272,7 +272,7 @@ void TradeBillForm::setParty(const QString& code, const QString& name, const QSt
 
 void TradeBillForm::pickParty()
 {
-    if (opt() == ViewMode)
+    if (mode() == ViewMode)
         return;
     if (const auto p = PartnerPicker::pick(this))
         setParty(p->code, p->name, p->addr, p->phone, p->man);
@@ -301,7 +301,10 @@ bool TradeBillForm::newBillCode()
         grid()->setData(g);
         snEdit()->clear();
         return true;
-    } catch (const std::exception&) {
+    } catch (const fb::DbError& e) {
+        // Without a code the bill cannot be saved: say why instead of opening an empty number.
+        codeEdit()->clear();
+        ShowError(QStringLiteral("取单据编号失败，不能新增单据：") + e.message());
         return false;
     }
 }
@@ -518,7 +521,7 @@ bool TradeBillForm::auditBill()
     const QString code = codeEdit()->text().trimmed();
     try {
         bills::BillService svc(Dm::current());
-        if (opt() == NewMode && !svc.exists(kind(), code)) {
+        if (mode() == NewMode && !svc.exists(kind(), code)) {
             ShowWarning(QStringLiteral("单据还没有保存，不能执行审核操作，请录好本张单据信息点保存"));
             return false;
         }
@@ -556,7 +559,7 @@ void TradeBillForm::applyOneKeyDiscount()
 
 void TradeBillForm::pickOrder()
 {
-    if (opt() == ViewMode || grid()->isLocked())
+    if (mode() == ViewMode || grid()->isLocked())
         return;
     if (cusCode().isEmpty() || m_edtCustom->text().trimmed().isEmpty()) {
         ShowTip(kind().customerParty() ? QStringLiteral("请选择客户。") : QStringLiteral("请选择供应商。"));
@@ -587,7 +590,7 @@ void TradeBillForm::pickOrder()
 
 void TradeBillForm::pickOtherBill(bills::KindId source)
 {
-    if (opt() == ViewMode || grid()->isLocked())
+    if (mode() == ViewMode || grid()->isLocked())
         return;
     SelectOtherBillDialog dlg(bills::billKind(source), this);
     dlg.exec();
@@ -601,7 +604,7 @@ void TradeBillForm::pickOtherBill(bills::KindId source)
 
 void TradeBillForm::queryPrice()
 {
-    if (opt() == ViewMode)
+    if (mode() == ViewMode)
         return;
     if (cusCode().isEmpty()) {
         ShowTip(kind().customerParty()

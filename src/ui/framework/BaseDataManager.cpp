@@ -85,8 +85,8 @@ void BaseDataManager::buildUi()
         {"btnRefresh", "刷新", &BaseDataManager::refreshRecord},
         {"btnExcel", "导出", &BaseDataManager::toExcel},
         {"btnPrint", "打印", &BaseDataManager::printRecord},
-        {"btnSh", "审核", &BaseDataManager::confirRecord},
-        {"btnNoSh", "去审", &BaseDataManager::cancelRecord},
+        {"btnSh", "审核", &BaseDataManager::auditRecord},
+        {"btnNoSh", "去审", &BaseDataManager::unauditRecord},
     };
     for (const auto& c : commands) {
         QPushButton* b = button(c.name, c.caption);
@@ -231,8 +231,8 @@ void BaseDataManager::buildUi()
         {"N7", "导出EXCEL文件", "", "btnExcel", &BaseDataManager::toExcel},
         {"N8", "打印报表", "", "btnPrint", &BaseDataManager::printRecord},
         {nullptr, nullptr, nullptr, nullptr, nullptr},
-        {"N15", "审核当前单据", "Ctrl+S", "btnSh", &BaseDataManager::confirRecord},
-        {"N16", "去审当前单据", "Ctrl+O", "btnNoSh", &BaseDataManager::cancelRecord},
+        {"N15", "审核当前单据", "Ctrl+S", "btnSh", &BaseDataManager::auditRecord},
+        {"N16", "去审当前单据", "Ctrl+O", "btnNoSh", &BaseDataManager::unauditRecord},
         {nullptr, nullptr, nullptr, nullptr, nullptr},
     };
     for (const auto& i : items) {

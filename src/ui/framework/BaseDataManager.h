@@ -42,8 +42,8 @@ public:
     virtual void viewRecord() {}
     virtual void refreshRecord();
     virtual void printRecord() {}
-    virtual void confirRecord() {}
-    virtual void cancelRecord() {}
+    virtual void auditRecord() {}
+    virtual void unauditRecord() {}
     virtual void fillComboBoxField() {}
     virtual void searchRecord(const core::ListSearch& search) { (void)search; }
     virtual void toExcel();

@@ -60,6 +60,27 @@ TEST(GoodsFilling, PriceRulesBySetting)
         EXPECT_EQ(filling.proposedPrice(g1, target(c.key, c.cus), stockPrice), BillFixture::d(c.price))
             << c.sx << c.jh << c.key << c.cus;
     }
+    // The warehouse bills follow the two cost settings, whatever SXPrice and JHPrice say.
+    s.SXPrice = 3;
+    s.JHPrice = 2;
+    const struct
+    {
+        const char* key;
+        bool outCost;
+        bool inCost;
+        const char* price;
+    } warehouse[] = {
+        {"CK", false, true, "2"},    {"LR", true, false, "1.15"}, {"LT", false, false, "2"},
+        {"LT", true, false, "1.15"}, {"RK", true, false, "1"},    {"SC", false, true, "1.15"},
+        {"DB", false, false, "1"},   {"DB", false, true, "1.15"},
+    };
+    for (const auto& c : warehouse) {
+        s.iOutPriceInCos = c.outCost;
+        s.iInPriceInCos = c.inCost;
+        EXPECT_EQ(filling.proposedPrice(g1, target(c.key), Decimal::fromString(QStringLiteral("1.15"))),
+                  BillFixture::d(c.price))
+            << c.key << c.outCost << c.inCost;
+    }
     s.JHPrice = 4;
     EXPECT_EQ(filling.stockOf(QStringLiteral("总仓"), QStringLiteral("G2")).second, Decimal()); // no row: 0
 

@@ -108,6 +108,26 @@ TEST(ClassTree, AddRenameDeleteFollowTheRules)
     const int made = classtree::findOrAddTopLevel(c, t, QStringLiteral("新分类"));
     EXPECT_EQ(byName(classtree::load(c, t), QStringLiteral("新分类")).parentId, 0);
     EXPECT_EQ(byName(classtree::load(c, t), QStringLiteral("新分类")).id, made);
+
+    // All three imports of hemu-admin: by name, by "ID)name", by ID, else a new top-level class.
+    const struct
+    {
+        QString typed;
+        int id;
+        bool created;
+    } cases[] = {{QStringLiteral("饮料"), drinks.id, false},
+                 {QStringLiteral("%1)饮料").arg(drinks.id), drinks.id, false},
+                 {QString::number(drinks.id), drinks.id, false},
+                 {QStringLiteral("新分类"), made, false}};
+    for (const auto& k : cases) {
+        const classtree::ClassFound f = classtree::findOrCreateForImport(c, t, k.typed);
+        EXPECT_EQ(f.id, k.id) << k.typed.toStdString();
+        EXPECT_EQ(f.created, k.created) << k.typed.toStdString();
+    }
+    const classtree::ClassFound fresh = classtree::findOrCreateForImport(c, t, QStringLiteral(" 零食 "));
+    EXPECT_TRUE(fresh.created);
+    EXPECT_EQ(byName(classtree::load(c, t), QStringLiteral("零食")).id, fresh.id);
+    EXPECT_EQ(byName(classtree::load(c, t), QStringLiteral("零食")).parentId, 0);
 }
 
 TEST(ClassTree, RootAndEmptySelectionsAreRefusedWithTheirNotices)

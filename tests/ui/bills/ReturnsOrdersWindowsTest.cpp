@@ -169,12 +169,12 @@ TEST(OrderList, StatesFiltersAndTheOrderOnlyAuditMessages)
     EXPECT_EQ(m->rowCount(), 0);
 
     list.completedChosen(true);
-    list.confirRecord();
+    list.auditRecord();
     EXPECT_EQ(c.messages.last().text, QStringLiteral("单据已经处于审核状态，不需执行此操作。"));
-    list.cancelRecord(); // deliveries made from the order do not stop its un-audit
+    list.unauditRecord(); // deliveries made from the order do not stop its un-audit
     EXPECT_EQ(c.messages.last().text, QStringLiteral("去审成功。"));
     EXPECT_EQ(c.stockQty("S00001"), Decimal::fromInt(100));
-    list.confirRecord();
+    list.auditRecord();
     EXPECT_EQ(c.messages.last().text, QStringLiteral("审核成功"));
 
     // Un-auditing the first receipt brings the order back to part delivered.
@@ -182,7 +182,7 @@ TEST(OrderList, StatesFiltersAndTheOrderOnlyAuditMessages)
     list.refreshRecord();
     EXPECT_EQ(m->value(0, QStringLiteral("DHSTATE")).toString(), QStringLiteral("部份到货"));
     list.completedChosen(true);
-    list.confirRecord();
+    list.auditRecord();
     EXPECT_EQ(c.messages.last().text, QStringLiteral("当前没有订单据。"));
 }
 
@@ -231,7 +231,7 @@ TEST(ReturnList, PurchaseReturnGuardAndMessages)
     makeBill(c, KindId::PurchaseReceipt, "10", "18");
     BillList list(billKind(KindId::PurchaseReturn));
     EXPECT_EQ(list.objectName(), QStringLiteral("frmCKTH"));
-    list.confirRecord();
+    list.auditRecord();
     EXPECT_EQ(c.messages.last().text, QStringLiteral("当前没有退货单据。"));
 
     const QString code = makeBill(c, KindId::PurchaseReturn, "4", "20");
@@ -243,11 +243,11 @@ TEST(ReturnList, PurchaseReturnGuardAndMessages)
         QStringLiteral(
             "INSERT INTO SKFKBILL_2 (BILLCODE, SH, BUSBILLCODE, GETEDMONEY) VALUES ('FK.1', 1, '%1', 1)")
             .arg(code));
-    list.cancelRecord();
+    list.unauditRecord();
     EXPECT_EQ(c.messages.last().text,
               QStringLiteral("单据去审失败，已发生付款核销记录。如需去审请删除相关的采购付款单"));
     c.set.connection().executeImmediate(QStringLiteral("DELETE FROM SKFKBILL_2"));
-    list.cancelRecord();
+    list.unauditRecord();
     EXPECT_EQ(c.messages.last().text, QStringLiteral("去审成功。"));
     EXPECT_EQ(c.stockQty("S00001"), Decimal::fromInt(10));
     EXPECT_EQ(c.stockPrice("S00001"), Decimal::fromInt(18));

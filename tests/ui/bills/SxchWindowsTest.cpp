@@ -31,6 +31,7 @@
 #include "ui/bills/StockCombo.h"
 #include "ui/bills/SxchBillForm.h"
 #include "ui/bills/BillList.h"
+#include "ui/bills/BillWindows.h"
 #include "ui/framework/DataGrid.h"
 #include "ui/framework/RowsModel.h"
 #include "ui/masterdata/GoodsPicker.h"
@@ -239,9 +240,9 @@ TEST(SxchList, AuditUnauditAndTheReceiptGuard)
     const Decimal qty = demo.value(QStringLiteral("SELECT BILLQTY FROM BUSBILL WHERE BILLCODE=:c"),
                                    {{QStringLiteral("c"), code}});
 
-    list.cancelRecord();
+    list.unauditRecord();
     EXPECT_EQ(demo.messages.last().text, QStringLiteral("单据已经处于未审核状态，不需执行此操作。"));
-    list.confirRecord();
+    list.auditRecord();
     EXPECT_EQ(demo.messages.last().text, QStringLiteral("审核成功"));
     EXPECT_EQ(list.currentCode(), code);
     EXPECT_EQ(demo.value(QStringLiteral("SELECT SUM(SPQTY) FROM STOCKINFO")), before - qty);
@@ -254,11 +255,11 @@ TEST(SxchList, AuditUnauditAndTheReceiptGuard)
         QStringLiteral(
             "INSERT INTO SKFKBILL_2 (BILLCODE, SH, BUSBILLCODE, GETEDMONEY) VALUES ('SK.1', 1, '%1', 1)")
             .arg(code));
-    list.cancelRecord();
+    list.unauditRecord();
     EXPECT_EQ(demo.messages.last().text,
               QStringLiteral("单据去审失败，已发生收款核销记录。如需去审请删除相关的销售收款单"));
     demo.set.connection().executeImmediate(QStringLiteral("DELETE FROM SKFKBILL_2"));
-    list.cancelRecord();
+    list.unauditRecord();
     EXPECT_EQ(demo.messages.last().text, QStringLiteral("去审成功。"));
     EXPECT_EQ(demo.value(QStringLiteral("SELECT SUM(SPQTY) FROM STOCKINFO")), before);
     EXPECT_TRUE(bills::checkStock(demo.set.connection()).empty());
@@ -391,6 +392,37 @@ TEST(SxchList, OpensFromTheMainMenu)
     ASSERT_NE(list, nullptr);
     EXPECT_GT(list->master()->model()->rowCount(), 0);
     shoot(&w, QStringLiteral("sxch-list-in-main-window"));
+    core::OperatorRights::current().reset();
+}
+
+// Every kind with windows opens from its menu item as the one bill list, whose options come
+// from the kind's flags: settled filters where the list's audit keeps ISOVER, the delivery
+// state and filters for orders, nothing extra otherwise.
+TEST(BillList, EveryKindOpensFromItsMenuItemWithTheOptionsOfItsFlags)
+{
+    DemoSet demo;
+    setup::fillDemoBills(demo.set.dm());
+    MainWindow w;
+    w.resize(1280, 800);
+    int opened = 0;
+    for (const bills::BillKind& k : bills::billKinds()) {
+        if (!hasBillWindows(k))
+            continue;
+        ++opened;
+        w.performMenu(k.menuName);
+        auto* list = qobject_cast<BillList*>(w.pages()->currentPage());
+        ASSERT_NE(list, nullptr) << k.menuName.toStdString();
+        EXPECT_EQ(list->objectName(), k.windowName);
+        EXPECT_EQ(&list->kind(), &k);
+        EXPECT_EQ(list->findChild<QRadioButton*>(QStringLiteral("btnOvered")) != nullptr, k.listAuditSetsOver)
+            << k.menuName.toStdString();
+        EXPECT_EQ(list->findChild<QRadioButton*>(QStringLiteral("btnOver")) != nullptr, k.isOrder())
+            << k.menuName.toStdString();
+        EXPECT_EQ(list->master()->columnOf(QStringLiteral("DHSTATE")) >= 0, k.isOrder())
+            << k.menuName.toStdString();
+        EXPECT_GT(list->master()->model()->rowCount(), 0) << k.menuName.toStdString();
+    }
+    EXPECT_EQ(opened, 6);
     core::OperatorRights::current().reset();
 }
 
