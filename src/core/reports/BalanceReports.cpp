@@ -68,6 +68,8 @@ ReportDescription partnerCount(bool customer)
                            {QStringLiteral("GETEDMONEY"), settled + QStringLiteral("金额"), K::Money, true},
                            {QStringLiteral("NOGETMONEY"), open + QStringLiteral("金额"), K::Money, true}}});
     d.printKind = customer ? btNotGetMoney : btNotPayMoney;
+    d.viewHidden = false; // 查看 lists the partner's open bills
+    d.viewEmptyText = QStringLiteral("没有数据可查看。");
     return d;
 }
 

@@ -32,6 +32,9 @@
 #include "ui/masterdata/GoodsPicker.h"
 #include "ui/masterdata/PartnerPicker.h"
 #include "ui/money/MoneyRecordDialog.h"
+#include "ui/receipts/ReceiptBillForm.h"
+#include "ui/receipts/SelectBillDialog.h"
+#include "core/bills/Settlement.h"
 #include "ui/printing/ShowReport.h"
 #include "ui/reports/ReportChartView.h"
 #include "ui/reports/ReportGrid.h"
@@ -385,6 +388,11 @@ void ReportPage::viewRecord()
         viewAccountRow();
         return;
     }
+    if (m_report.window == QLatin1String("TfrmYsGetCount") ||
+        m_report.window == QLatin1String("TfrmYfGetCount")) {
+        viewPartnerBills();
+        return;
+    }
     const QString code = grid()->currentValue(QStringLiteral("BILLCODE")).toString().trimmed();
     if (!m_report.viewKind || code.isEmpty()) {
         ShowWarning(m_report.viewEmptyText.isEmpty() ? QStringLiteral("没有数据可查看。")
@@ -409,14 +417,38 @@ void ReportPage::viewAccountRow()
         kind = core::MoneyKindId::YsMoney;
     else if (type == QStringLiteral("预付款项"))
         kind = core::MoneyKindId::YfMoney;
+    if (type == QStringLiteral("销售收入") || type == QStringLiteral("采购支出")) {
+        ReceiptBillForm form(bills::billKind(type == QStringLiteral("销售收入")
+                                                 ? bills::KindId::SalesReceipt
+                                                 : bills::KindId::PurchasePayment),
+                             this);
+        form.viewRecord(code);
+        return;
+    }
     if (!kind) {
-        ShowTip(type == QStringLiteral("期初金额") ? QStringLiteral("期初金额没有单据可查看。")
-                                                   : QStringLiteral("收款单和付款单请在其管理窗口中查看。"));
+        ShowTip(QStringLiteral("期初金额没有单据可查看。"));
         return;
     }
     MoneyRecordDialog dialog(core::moneyKind(*kind), this);
     dialog.viewRecord(code);
     dialog.exec();
+}
+
+void ReportPage::viewPartnerBills()
+{
+    const QString code = grid()->currentValue(QStringLiteral("CUSCODE")).toString().trimmed();
+    if (code.isEmpty()) {
+        ShowWarning(QStringLiteral("没有数据可查看。"));
+        return;
+    }
+    const bool customer = m_report.window == QLatin1String("TfrmYsGetCount");
+    SelectBillDialog picker(
+        bills::settleSide(customer ? bills::KindId::SalesReceipt : bills::KindId::PurchasePayment), code,
+        this);
+    picker.fromEdit()->setDate(beginDate()->date());
+    picker.toEdit()->setDate(endDate()->date());
+    picker.load();
+    picker.exec();
 }
 
 void ReportPage::printRecord()

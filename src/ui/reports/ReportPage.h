@@ -57,6 +57,8 @@ public:
 private:
     /// 查看 on the account detail: the record behind the row, in view mode.
     void viewAccountRow();
+    /// 查看 on a receivable/payable count: the partner's open bills in the bill picker's list.
+    void viewPartnerBills();
     struct Field
     {
         const reports::ReportFilter* filter = nullptr;

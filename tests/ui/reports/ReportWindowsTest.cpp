@@ -1,6 +1,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QDialog>
+#include <QTableWidget>
 #include <QTimer>
 #include <QComboBox>
 #include <QDateEdit>
@@ -24,6 +25,8 @@
 #include "ui/reports/ReportChartView.h"
 #include "ui/reports/ReportGrid.h"
 #include "ui/reports/ReportPage.h"
+#include "ui/receipts/ReceiptBillForm.h"
+#include "ui/receipts/SelectBillDialog.h"
 #include "ui/reports/ViewStockPage.h"
 #include "ui/widgets/InputBox.h"
 
@@ -259,6 +262,16 @@ TEST(ReportWindows, AccountDetailFilterFooterAndViewOfTheRecordBehindARow)
                   {QStringLiteral("c"), account},
                   {QStringLiteral("n"), QStringLiteral("现金")},
                   {QStringLiteral("m"), 10}});
+        fb::exec(tx,
+                 QStringLiteral(
+                     "INSERT INTO SKFKBILL (BILLCODE, BILLTYPE, YSYF, DDATE, CUSCODE, CUSNAME, BANKCODE, "
+                     "BANKNAME, BILLMONEY, ISSH) VALUES (:b, 1, FALSE, :d, :p, :p, :c, :n, :m, TRUE)"),
+                 {{QStringLiteral("b"), QStringLiteral("SK-VIEW")},
+                  {QStringLiteral("d"), kToday},
+                  {QStringLiteral("p"), QStringLiteral("K00001")},
+                  {QStringLiteral("c"), account},
+                  {QStringLiteral("n"), QStringLiteral("现金")},
+                  {QStringLiteral("m"), 5}});
         tx.commit();
     }
     page.refreshRecord();
@@ -289,4 +302,46 @@ TEST(ReportWindows, AccountDetailFilterFooterAndViewOfTheRecordBehindARow)
         page.button(QStringLiteral("btnView"))->click();
         EXPECT_EQ(title, QStringLiteral("查看记录"));
     }
+    // A receipt row opens the receipt bill.
+    bool receiptShown = false;
+    for (int r = 0; r < model->rowCount(); ++r)
+        if (model->value(r, QStringLiteral("单据编号")).toString() == QStringLiteral("SK-VIEW"))
+            page.grid()->setCurrentSourceRow(r);
+    QTimer::singleShot(0, [&] {
+        if (auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
+            receiptShown = qobject_cast<ReceiptBillForm*>(dialog) != nullptr;
+            dialog->reject();
+        }
+    });
+    page.button(QStringLiteral("btnView"))->click();
+    EXPECT_TRUE(receiptShown);
+}
+
+TEST(ReportWindows, ReceivableCountViewListsTheCustomersOpenBills)
+{
+    DemoCompany demo;
+    const reports::ReportDescription* d = reports::findReport(QStringLiteral("TfrmYsGetCount"));
+    ASSERT_NE(d, nullptr);
+    ReportPage page(*d);
+    EXPECT_FALSE(page.button(QStringLiteral("btnPrint"))->isHidden());
+    page.beginDate()->setDate(QDate(2000, 1, 1));
+    page.endDate()->setDate(QDate(2099, 12, 31));
+    page.refreshRecord();
+    RowsModel* model = page.grid()->model();
+    int row = -1;
+    for (int r = 0; r < model->rowCount() && row < 0; ++r)
+        if (fb::toDecimal(model->value(r, QStringLiteral("NOGETMONEY"))) > Decimal())
+            row = r;
+    ASSERT_GE(row, 0);
+    page.grid()->setCurrentSourceRow(row);
+    int listed = -1;
+    QTimer::singleShot(0, [&] {
+        if (auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
+            if (auto* picker = qobject_cast<SelectBillDialog*>(dialog))
+                listed = picker->grid()->rowCount();
+            dialog->reject();
+        }
+    });
+    page.button(QStringLiteral("btnView"))->click();
+    EXPECT_GT(listed, 0);
 }
