@@ -3,6 +3,7 @@
 #include <functional>
 
 #include "common/TextUtil.h"
+#include "core/admin/RightsCheck.h"
 #include "data/Dm.h"
 #include "data/fb/Connection.h"
 #include "data/fb/DbError.h"
@@ -283,6 +284,7 @@ std::optional<FieldFault> MoneyService::check(const MoneyKind& kind, const Money
 std::optional<FieldFault> MoneyService::insert(const MoneyKind& kind, MoneyRecord& record,
                                                const QString& operMan)
 {
+    core::requireRight(kind.menuName, {}, QStringLiteral("新增"));
     return withRetry([&]() -> std::optional<FieldFault> {
         fb::Transaction tx(m_connection);
         if (kind.isOpening()) {
@@ -310,6 +312,7 @@ std::optional<FieldFault> MoneyService::insert(const MoneyKind& kind, MoneyRecor
 MoneyOutcome MoneyService::update(const MoneyKind& kind, const MoneyRecord& record, const QString& operMan,
                                   std::optional<FieldFault>* fault)
 {
+    core::requireRight(kind.menuName, {}, QStringLiteral("修改"));
     return withRetry([&] {
         fb::Transaction tx(m_connection);
         const QString code = record.code.trimmed();
@@ -335,6 +338,7 @@ MoneyOutcome MoneyService::update(const MoneyKind& kind, const MoneyRecord& reco
 
 MoneyOutcome MoneyService::remove(const MoneyKind& kind, const QString& code)
 {
+    core::requireRight(kind.menuName, {}, QStringLiteral("删除"));
     return withRetry([&] {
         fb::Transaction tx(m_connection);
         if (kind.isOpening() && referencedIn(tx, code))
@@ -382,6 +386,7 @@ MoneyOutcome MoneyService::unaudit(const MoneyKind& kind, const QString& code, c
 MoneyOutcome MoneyService::flip(const MoneyKind& kind, const QString& code, const QString& operName,
                                 bool audit)
 {
+    core::requireRight(kind.menuName, {}, audit ? QStringLiteral("审核") : QStringLiteral("去审"));
     if (!kind.audits())
         return MoneyOutcome::NotFound;
     return withRetry([&] {

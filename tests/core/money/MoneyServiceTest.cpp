@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include "core/admin/OperatorRights.h"
+#include "core/admin/RightsCheck.h"
 #include "core/masterdata/MasterDataTestUtil.h"
 #include "core/money/BalanceCheck.h"
 #include "core/money/MoneyGenerator.h"
@@ -332,4 +334,26 @@ TEST(BalanceCheck, GeneratedRecordsAreCleanAndTheCommandExitsNonZeroOnADifferenc
     const auto [code, out] = run();
     EXPECT_EQ(code, 1) << out.toStdString();
     EXPECT_TRUE(out.contains(QStringLiteral("BANKMONEY"))) << out.toStdString();
+}
+
+// The service itself refuses an operator whose rights withhold the record's list; the
+// window's disabled buttons are not the only guard.
+TEST(MoneyService, AnOperatorWithoutTheListsRightIsRefusedByTheService)
+{
+    MoneyFixture f;
+    const MoneyKind& ys = moneyKind(MoneyKindId::YsMoney);
+    const QString code = f.add(MoneyKindId::YsMoney, "300"); // as admin
+    {
+        OperatorRights::current().setRows(
+            QStringLiteral("E00001"),
+            {{6, 0, QStringLiteral("mm6"), true, 0}, {611, 6, QStringLiteral("mmYsMoney"), false, 1}});
+        EXPECT_THROW(f.svc.audit(ys, code, QStringLiteral("clerk")), RightWithheld);
+        EXPECT_THROW(f.svc.remove(ys, code), RightWithheld);
+        MoneyRecord r = f.record(MoneyKindId::YsMoney, "10");
+        EXPECT_THROW(f.svc.insert(ys, r, QStringLiteral("clerk")), RightWithheld);
+        OperatorRights::current().reset();
+    }
+    EXPECT_EQ(f.partner("K001", "YSMONEY"), Decimal()); // nothing moved
+    EXPECT_EQ(f.svc.audit(ys, code, QStringLiteral("admin")), MoneyOutcome::Done);
+    EXPECT_EQ(f.partner("K001", "YSMONEY"), dec("300"));
 }
