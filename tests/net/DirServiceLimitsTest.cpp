@@ -1,3 +1,4 @@
+#include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -19,7 +20,12 @@ namespace proto = hemu::backup::dirproto;
 
 namespace {
 
-constexpr quint16 kPort = 19290;
+/// The service's port: one per test process, so ctest may run these tests side by side.
+quint16 ownPort()
+{
+    static const auto port = static_cast<quint16>(20000 + QCoreApplication::applicationPid() % 10000);
+    return port;
+}
 constexpr int kAuthSeconds = 2;
 constexpr int kMaxPerAddress = 3;
 
@@ -44,7 +50,7 @@ public:
                                                            "PasswordFile = %2/password\nGbak = %3\n"
                                                            "LogFile = %2/dirsvc.log\nAuthSeconds = %4\n"
                                                            "MaxPerAddress = %5\nMaxBackups = 1\n")
-                                                .arg(kPort)
+                                                .arg(ownPort())
                                                 .arg(m_dir.path(), gbak)
                                                 .arg(kAuthSeconds)
                                                 .arg(kMaxPerAddress)
@@ -53,7 +59,7 @@ public:
         EXPECT_TRUE(m_process.waitForStarted(5000));
         for (int i = 0; i < 50; ++i) {
             QTcpSocket probe;
-            probe.connectToHost(QStringLiteral("127.0.0.1"), kPort);
+            probe.connectToHost(QStringLiteral("127.0.0.1"), ownPort());
             if (probe.waitForConnected(200)) {
                 probe.disconnectFromHost();
                 break;
@@ -92,7 +98,7 @@ struct Client
 
     Client()
     {
-        socket.connectToHost(QStringLiteral("127.0.0.1"), kPort);
+        socket.connectToHost(QStringLiteral("127.0.0.1"), ownPort());
         EXPECT_TRUE(socket.waitForConnected(3000));
     }
     void send(const QByteArray& bytes)
@@ -155,7 +161,7 @@ TEST(DirServiceLimits, SilentFloodingAndGreedyClientsAreDropped)
     {
         QTcpSocket flood;
         flood.setReadBufferSize(1024); // reads nothing past this: the answers pile up
-        flood.connectToHost(QStringLiteral("127.0.0.1"), kPort);
+        flood.connectToHost(QStringLiteral("127.0.0.1"), ownPort());
         ASSERT_TRUE(flood.waitForConnected(3000));
         const QByteArray lines = QByteArray("AUTH\r\n").repeated(1000000);
         flood.write(lines);
@@ -208,7 +214,7 @@ TEST(DirServiceLimits, BackupsAreCappedAndAClientLeavingMidBackupStallsNothing)
         EXPECT_TRUE(second.line().startsWith("ERR ")); // one backup at a time here
         // The program's own client takes such a refusal as an error, never as a success text.
         try {
-            hemu::backup::DirectorySession::backupOnServer(QStringLiteral("127.0.0.1"), kPort,
+            hemu::backup::DirectorySession::backupOnServer(QStringLiteral("127.0.0.1"), ownPort(),
                                                            QStringLiteral("secret"), QStringLiteral("SLOW"));
             ADD_FAILURE() << "a refusal read as success";
         } catch (const hemu::fb::DbError& e) {
