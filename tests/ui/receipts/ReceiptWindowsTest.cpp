@@ -13,6 +13,10 @@
 #include "support/ScriptedMessenger.h"
 #include "support/TestAccountSet.h"
 #include "ui/bills/BillList.h"
+#include "ui/framework/DataGrid.h"
+#include "ui/framework/RowsModel.h"
+#include "ui/money/MoneyListPage.h"
+#include "ui/money/MoneyRecordDialog.h"
 #include "ui/receipts/ReceiptBillForm.h"
 #include "ui/receipts/SelectBillDialog.h"
 
@@ -236,4 +240,66 @@ TEST(ReceiptWindows, OnePickReplacesTheCursorRowSeveralFillEmptyRowsAndOverflowI
         Kind::Warning,
         QStringLiteral("您批量选择的信息条数已超出表格现有的空行数，部份被截断，请在下一张单中录入。")));
     EXPECT_EQ(Decimal::fromString(form.totalEdit()->text()), d("213"));
+}
+
+TEST(ReceiptWindows, OpeningReceivableSettledInPartByAReceiptIsLockedInItsList)
+{
+    ReceiptWindows w;
+
+    // 期初应收款 of 1 000.00 for the customer, live on save.
+    MoneyListPage openings(core::MoneyKindId::InitGet);
+    EXPECT_EQ(openings.windowTitle(), QStringLiteral("期初应收款管理"));
+    auto dlg = openings.makeDialog();
+    dlg->addRecord();
+    dlg->setPartner(QStringLiteral("C1"), QStringLiteral("华联超市"));
+    dlg->edit(QStringLiteral("edtMan"))->setText(QStringLiteral("李四"));
+    dlg->edit(QStringLiteral("edtMoney"))->setText(QStringLiteral("1000"));
+    dlg->saveRecord();
+    ASSERT_EQ(w.msgs.last().text, QStringLiteral("保存成功，可继续录入下笔记录。"));
+    openings.refreshRecord();
+    ASSERT_EQ(openings.grid()->model()->rowCount(), 1);
+    openings.grid()->setCurrentSourceRow(0);
+    const QString ys = openings.currentCode();
+    ASSERT_TRUE(ys.startsWith(QStringLiteral("YS.")));
+    const SettleSide& side = settleSide(KindId::SalesReceipt);
+    EXPECT_EQ(pickerCodes(side), (QStringList{ys + QStringLiteral("=1000.00")}));
+
+    // A new 销售收款单 picks it, takes 400 into the account and is audited.
+    ReceiptBillForm form(billKind(KindId::SalesReceipt));
+    ASSERT_TRUE(form.prepareAdd());
+    form.setPartner(QStringLiteral("C1"), QStringLiteral("华联超市"));
+    form.dialogHook = tick({ys});
+    form.selectBills();
+    ASSERT_EQ(form.grid()->item(0, 1)->text(), ys);
+    EXPECT_EQ(form.grid()->item(0, 2)->text(), QStringLiteral("期初应收款"));
+    EXPECT_EQ(Decimal::fromString(form.grid()->item(0, 7)->text()), d("1000"));
+    form.grid()->item(0, 8)->setText(QStringLiteral("400"));
+    EXPECT_EQ(Decimal::fromString(form.totalEdit()->text()), d("400"));
+    form.handlerEdit()->setText(QStringLiteral("李四"));
+    form.accountCombo()->setCurrentIndex(form.accountCombo()->findText(QStringLiteral("B1)现金")));
+    ASSERT_TRUE(form.save());
+    ASSERT_TRUE(form.auditBill());
+
+    EXPECT_EQ(w.num(QStringLiteral("SELECT GETEDMONEY FROM INITMONEY WHERE BILLCODE=:c"), ys), d("400"));
+    EXPECT_EQ(w.num(QStringLiteral("SELECT BANKMONEY FROM ZLBANK WHERE BANKCODE='B1' AND '' = :c")),
+              d("400"));
+    EXPECT_EQ(w.num(QStringLiteral("SELECT YSMONEY FROM ZLCUSTOM WHERE CUSCODE='C1' AND '' = :c")), Decimal())
+        << "paid into the account, the advance balance is untouched";
+    EXPECT_EQ(pickerCodes(side), (QStringList{ys + QStringLiteral("=600.00")}));
+
+    // The opening balance's list now refuses to edit or delete it and keeps the row.
+    openings.refreshRecord();
+    openings.grid()->setCurrentSourceRow(0);
+    ASSERT_EQ(openings.currentCode(), ys);
+    w.msgs.clear();
+    w.msgs.answer(true);
+    openings.editRecord();
+    EXPECT_TRUE(
+        w.msgs.saw(Kind::Warning, QStringLiteral("不能修改，原因：在销售收款单中已有本单据的收款记录")));
+    openings.delRecord();
+    EXPECT_TRUE(
+        w.msgs.saw(Kind::Warning, QStringLiteral("不能删除，原因：在销售收款单中已有本单据的收款记录")));
+    openings.refreshRecord();
+    EXPECT_EQ(openings.grid()->model()->rowCount(), 1);
+    EXPECT_EQ(w.num(QStringLiteral("SELECT BILLMONEY FROM INITMONEY WHERE BILLCODE=:c"), ys), d("1000"));
 }
