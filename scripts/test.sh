@@ -7,7 +7,6 @@ cd "$(dirname "$0")/.."
 
 scripts/deps.sh
 export QT_QPA_PLATFORM=offscreen
-export HEMU_FAST_HASH=1
 jobs=$(nproc)
 
 echo "== clang-format check"
