@@ -43,7 +43,6 @@ ReportDescription partnerCount(bool customer)
 {
     ReportDescription d;
     d.window = customer ? QStringLiteral("TfrmYsGetCount") : QStringLiteral("TfrmYfGetCount");
-    d.objectName = customer ? QStringLiteral("frmYsGetCount") : QStringLiteral("frmYfGetCount");
     d.caption = customer ? QStringLiteral("客户应收款统计") : QStringLiteral("供应商应付款统计");
     d.menuName = customer ? QStringLiteral("mmYs") : QStringLiteral("mmYf");
     d.rightsName = customer ? QStringLiteral("mmYS") : QStringLiteral("mmYF");
@@ -108,7 +107,6 @@ ReportDescription bankDetail()
 {
     ReportDescription d;
     d.window = QStringLiteral("TfrmBankDetail");
-    d.objectName = QStringLiteral("frmBankDetail");
     d.caption = QStringLiteral("帐户余额明细表");
     d.menuName = QStringLiteral("mmBankDetail");
     d.rightsName = QStringLiteral("mmBankDetail");

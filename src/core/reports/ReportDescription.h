@@ -113,7 +113,6 @@ struct ReportVariant
 struct ReportDescription
 {
     QString window;       // window class as the program names it: "TfrmDaySale"
-    QString objectName;   // component name (layout file, rights): "frmDaySale"
     QString caption;      // "每日商品送货统计"
     QString menuName;     // main-menu item that opens it: "mmDaySale"
     QString rightsName;   // rights key applied to the window: "mmDaySaleReport"
@@ -134,6 +133,9 @@ struct ReportDescription
     QStringList notes{}; // labels of the left page ("提醒：未审核单据不在统计范围内")
     ChartKind chart = ChartKind::None;
     bool fixedCaptions = false; // the column settings never rename the titles
+
+    /// Component name (layout file, rights): the window class without its "T" ("frmDaySale").
+    QString objectName() const { return window.mid(1); }
 };
 
 /// Every report of the program that runs through the generic report window, in menu order.

@@ -130,7 +130,6 @@ QString wholeBillSql(const Grain& g)
 struct Window
 {
     const char* window;
-    const char* object;
     const char* caption;
     const char* menu;
     const char* rights;
@@ -145,7 +144,6 @@ ReportDescription goodsLine(const Window& w)
 {
     ReportDescription d;
     d.window = QString::fromUtf8(w.window);
-    d.objectName = QString::fromUtf8(w.object);
     d.caption = QString::fromUtf8(w.caption);
     d.menuName = QString::fromUtf8(w.menu);
     d.rightsName = QString::fromUtf8(w.rights);
@@ -185,7 +183,6 @@ ReportDescription partnerSum(bool customer)
 {
     ReportDescription d;
     d.window = customer ? QStringLiteral("TfrmKhSum") : QStringLiteral("TfrmEmpSum");
-    d.objectName = customer ? QStringLiteral("frmKhSum") : QStringLiteral("frmEmpSum");
     d.caption = customer ? QStringLiteral("按客户统计送货") : QStringLiteral("按经手人统计报表");
     d.menuName = customer ? QStringLiteral("mmkhsum") : QStringLiteral("mmEmpSum");
     d.rightsName = customer ? QStringLiteral("mmkhSum") : QStringLiteral("mmEmpSum");
@@ -231,7 +228,6 @@ ReportDescription billProfit()
 {
     ReportDescription d;
     d.window = QStringLiteral("TfrmBillLRSum");
-    d.objectName = QStringLiteral("frmBillLRSum");
     d.caption = QStringLiteral("整张销售送货单利润统计");
     d.menuName = QStringLiteral("mmBillLR");
     d.rightsName = QStringLiteral("mmBillLR");
@@ -268,7 +264,6 @@ ReportDescription lineProfit()
 {
     ReportDescription d;
     d.window = QStringLiteral("TfrmSpLR");
-    d.objectName = QStringLiteral("frmSpLR");
     d.caption = QStringLiteral("商品利润明细");
     d.menuName = QStringLiteral("mmSpLR");
     d.rightsName = QStringLiteral("mmSpLR");
@@ -321,29 +316,23 @@ std::vector<ReportDescription> salesReports()
 {
     using P = DefaultPeriod;
     using Q = QuickRangeKind;
-    const Window day{"TfrmDaySale", "frmDaySale",      "每日商品送货统计",
-                     "mmDaySale",   "mmDaySaleReport", "生成每日送货统计报表错误：",
-                     &kDay,         P::CurrentMonth,   Q::None,
-                     btDaySale};
-    const Window month{"TfrmMonthSale", "frmMonthSale",      "每月商品送货统计",
-                       "mmMonthSale",   "mmMonthSaleReport", "生成每月送货统计报表错误：",
-                       &kMonth,         P::CurrentMonth,     Q::Month,
-                       btMonthSale};
-    const Window year{"TfrmYearSale", "frmYearSale",      "年终销售报表",
-                      "mmYearSale",   "mmYearSaleReport", "生成年终送货统计报表错误：",
-                      &kYear,         P::CurrentYear,     Q::Year,
-                      btYearSale};
+    const Window day{
+        "TfrmDaySale", "每日商品送货统计", "mmDaySale", "mmDaySaleReport", "生成每日送货统计报表错误：",
+        &kDay,         P::CurrentMonth,    Q::None,     btDaySale};
+    const Window month{
+        "TfrmMonthSale", "每月商品送货统计", "mmMonthSale", "mmMonthSaleReport", "生成每月送货统计报表错误：",
+        &kMonth,         P::CurrentMonth,    Q::Month,      btMonthSale};
+    const Window year{
+        "TfrmYearSale", "年终销售报表", "mmYearSale", "mmYearSaleReport", "生成年终送货统计报表错误：",
+        &kYear,         P::CurrentYear, Q::Year,      btYearSale};
     Window dayBill = day;
     dayBill.window = "TfrmDaySaleBill";
-    dayBill.object = "frmDaySaleBill";
     dayBill.menu = "mmDaySaleBill";
     Window monthBill = month;
     monthBill.window = "TfrmMonthSaleBill";
-    monthBill.object = "frmMonthSaleBill";
     monthBill.menu = "mmMonthSaleBill";
     Window yearBill = year;
     yearBill.window = "TfrmYearSaleBill";
-    yearBill.object = "frmYearSaleBill";
     yearBill.menu = "mmYearSaleBill";
     return {goodsLine(day),       goodsLine(month),    goodsLine(year),  wholeBill(dayBill),
             wholeBill(monthBill), wholeBill(yearBill), partnerSum(true), partnerSum(false),

@@ -67,7 +67,6 @@ ReportDescription stockViewReport()
     using K = ColumnKind;
     ReportDescription d;
     d.window = QStringLiteral("TfrmViewStock");
-    d.objectName = QStringLiteral("frmViewStock");
     d.caption = QStringLiteral("库存查看");
     d.menuName = QStringLiteral("mmViewStock");
     d.rightsName = QStringLiteral("mmViewStock");

@@ -56,7 +56,7 @@ QString ReportPage::Field::value() const
 ReportPage::ReportPage(const reports::ReportDescription& report, QWidget* parent)
     : BaseQueryManager(report.leftPage, parent), m_report(report)
 {
-    setObjectName(report.objectName);
+    setObjectName(report.objectName());
     setWindowTitle(report.caption);
     button(QStringLiteral("btnView"))->setVisible(!report.viewHidden);
     button(QStringLiteral("btnPrint"))->setVisible(report.printKind.has_value());

@@ -40,7 +40,7 @@ const QString kCostFailed = QStringLiteral("修改成本失败。");
 ViewStockPage::ViewStockPage(QWidget* parent)
     : BaseQueryManager(false, parent), m_report(reports::stockViewReport())
 {
-    setObjectName(m_report.objectName);
+    setObjectName(m_report.objectName());
     setWindowTitle(m_report.caption);
     button(QStringLiteral("btnView"))->hide();
 
