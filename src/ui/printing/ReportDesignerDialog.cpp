@@ -5,12 +5,9 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QDialogButtonBox>
 #include <QDoubleSpinBox>
 #include <QDragEnterEvent>
 #include <QFile>
-#include <QFontComboBox>
-#include <QFormLayout>
 #include <QGraphicsRectItem>
 #include <QGraphicsScene>
 #include <QGraphicsSimpleTextItem>
@@ -23,8 +20,6 @@
 #include <QMenu>
 #include <QMimeData>
 #include <QPushButton>
-#include <QScrollArea>
-#include <QSpinBox>
 #include <QSplitter>
 #include <QToolBar>
 #include <QToolButton>
@@ -35,10 +30,10 @@
 
 #include "common/Messenger.h"
 #include "core/printing/Barcode.h"
-#include "core/printing/ColumnCaptions.h"
 #include "core/printing/ReportEngine.h"
 #include "ui/framework/FileDialogs.h"
 #include "ui/printing/DesignerItem.h"
+#include "ui/printing/ReportDesignerParts.h"
 #include "ui/printing/ReportPreviewDialog.h"
 
 namespace hemu::ui {
@@ -47,12 +42,12 @@ using printing::BandType;
 using printing::ItemKind;
 using printing::ReportItem;
 using printing::ReportTemplate;
+using namespace designer_detail;
 
 namespace {
 
 constexpr double kStrip = 18; // scene units of a band's caption strip
 constexpr double kBandGap = 6;
-const char* const kMime = "application/x-hemu-report-field";
 
 double snap(double mm)
 {
@@ -85,34 +80,6 @@ private:
     bool m_first = true;
 };
 
-/// The field list: dragging an entry carries its expression.
-class FieldTree final : public QTreeWidget
-{
-public:
-    using QTreeWidget::QTreeWidget;
-
-protected:
-    QMimeData* mimeData(const QList<QTreeWidgetItem*>& items) const override
-    {
-        if (items.isEmpty() || items[0]->data(0, Qt::UserRole).toString().isEmpty())
-            return nullptr;
-        auto* m = new QMimeData;
-        m->setData(QLatin1String(kMime), items[0]->data(0, Qt::UserRole).toString().toUtf8());
-        m->setText(items[0]->data(0, Qt::UserRole).toString());
-        return m;
-    }
-};
-
-QDoubleSpinBox* mmSpin(QWidget* parent, double max = 2000)
-{
-    auto* s = new QDoubleSpinBox(parent);
-    s->setRange(0, max);
-    s->setDecimals(1);
-    s->setSingleStep(0.5);
-    s->setSuffix(QStringLiteral(" mm"));
-    return s;
-}
-
 } // namespace
 
 ReportDesignerDialog::ReportDesignerDialog(ReportTemplate tpl, const printing::ReportData* boundData,
@@ -140,7 +107,7 @@ ReportDesignerDialog::ReportDesignerDialog(ReportTemplate tpl, const printing::R
     m_view->setRenderHint(QPainter::Antialiasing, true);
     connect(m_scene, &QGraphicsScene::selectionChanged, this, [this] { onSceneSelection(); });
 
-    m_fields = new FieldTree(this);
+    m_fields = makeFieldTree(this);
     m_fields->setObjectName(QStringLiteral("tvFields"));
     m_fields->setHeaderLabel(QStringLiteral("数据字段与变量（拖到报表上）"));
     m_fields->setDragEnabled(true);
@@ -585,7 +552,7 @@ bool ReportDesignerDialog::eventFilter(QObject* watched, QEvent* event)
         case QEvent::DragEnter:
         case QEvent::DragMove: {
             auto* e = static_cast<QDragMoveEvent*>(event);
-            if (e->mimeData()->hasFormat(QLatin1String(kMime))) {
+            if (e->mimeData()->hasFormat(QLatin1String(kFieldMime))) {
                 e->acceptProposedAction();
                 return true;
             }
@@ -593,9 +560,9 @@ bool ReportDesignerDialog::eventFilter(QObject* watched, QEvent* event)
         }
         case QEvent::Drop: {
             auto* e = static_cast<QDropEvent*>(event);
-            if (!e->mimeData()->hasFormat(QLatin1String(kMime)))
+            if (!e->mimeData()->hasFormat(QLatin1String(kFieldMime)))
                 break;
-            const QString expr = QString::fromUtf8(e->mimeData()->data(QLatin1String(kMime)));
+            const QString expr = QString::fromUtf8(e->mimeData()->data(QLatin1String(kFieldMime)));
             const QPointF pos = m_view->mapToScene(e->position().toPoint());
             const int b = bandAt(pos);
             if (b < 0)
@@ -651,361 +618,7 @@ void ReportDesignerDialog::showEvent(QShowEvent* event)
 }
 
 // ---------------------------------------------------------------------------------------------
-// Field list, properties, page setup, preview
-
-void ReportDesignerDialog::fillFieldList()
-{
-    m_fields->clear();
-    const auto addDataset = [this](const printing::ReportDataset& ds, const QString& caption) {
-        if (ds.columns.isEmpty())
-            return;
-        auto* root = new QTreeWidgetItem(m_fields, {caption});
-        for (const QString& c : ds.columns) {
-            const QString chinese = printing::columnCaption(c);
-            auto* it =
-                new QTreeWidgetItem(root, {chinese.isEmpty() ? c : QStringLiteral("%1  %2").arg(chinese, c)});
-            it->setData(0, Qt::UserRole, QStringLiteral("%1.\"%2\"").arg(ds.name, c));
-        }
-    };
-    addDataset(m_data.master, QStringLiteral("MasterDs（主表）"));
-    if (!m_data.masterIsDetail)
-        addDataset(m_data.detail, QStringLiteral("DetailDs（明细）"));
-    QMap<QString, QTreeWidgetItem*> categories;
-    const auto variable = [&](const QString& category, const QString& name) {
-        QTreeWidgetItem*& root = categories[category];
-        if (!root)
-            root = new QTreeWidgetItem(m_fields, {category.trimmed()});
-        auto* it = new QTreeWidgetItem(root, {name});
-        it->setData(0, Qt::UserRole, QLatin1Char('[') + name + QLatin1Char(']'));
-    };
-    for (const auto& v : m_data.variables)
-        variable(v.category, v.name);
-    if (m_data.variables.empty()) {
-        for (const char* n : {"SumRow", "RecordCount", "dBeginDate", "dEndDate"})
-            variable(printing::userVariablesCategory(), QLatin1String(n));
-        for (const char* n : {"CompanyName", "CompanyPhone", "CompanyFax", "CompanyMan", "CompanyEmail",
-                              "CompanyAddress", "CompanyURL", "ComPanyYB", "CompanyNote"})
-            variable(printing::companyVariablesCategory(), QLatin1String(n));
-    }
-    auto* system = new QTreeWidgetItem(m_fields, {QStringLiteral("系统变量与函数")});
-    const std::pair<const char*, const char*> builtins[] = {
-        {"页码", "[Page]"},
-        {"总页数", "[TotalPages]"},
-        {"行号", "[Line]"},
-        {"当前日期", "[Date]"},
-        {"金额大写 SmallToBig", "[SmallToBig(MasterDs.\"YSMONEY\")]"},
-        {"部门名称 GetDepotName", "[GetDepotName(MasterDs.\"DEPTID\")]"},
-        {"合计 Sum", "[Sum(DetailDs.\"SPMONEY\")]"},
-        {"本页小计 PageSum", "[PageSum(DetailDs.\"SPMONEY\")]"},
-    };
-    for (const auto& [caption, expr] : builtins) {
-        auto* it = new QTreeWidgetItem(system, {QString::fromUtf8(caption)});
-        it->setData(0, Qt::UserRole, QString::fromUtf8(expr));
-    }
-    m_fields->expandAll();
-}
-
-QWidget* ReportDesignerDialog::buildPropertyPanel()
-{
-    auto* scroll = new QScrollArea(this);
-    scroll->setWidgetResizable(true);
-    auto* panel = new QWidget(scroll);
-    auto* outer = new QVBoxLayout(panel);
-
-    m_bandProps = new QWidget(panel);
-    auto* bandForm = new QFormLayout(m_bandProps);
-    m_propBandHeight = mmSpin(m_bandProps, 1000);
-    m_propBandHeight->setObjectName(QStringLiteral("propBandHeight"));
-    m_propBandRepeat = new QCheckBox(QStringLiteral("每页都打印"), m_bandProps);
-    m_propBandRepeat->setObjectName(QStringLiteral("propBandRepeat"));
-    bandForm->addRow(QStringLiteral("区域高度"), m_propBandHeight);
-    bandForm->addRow(QString(), m_propBandRepeat);
-    connect(m_propBandHeight, &QDoubleSpinBox::editingFinished, this, [this] {
-        if (m_updating || m_selBand < 0)
-            return;
-        const int b = m_selBand;
-        const double h = m_propBandHeight->value();
-        apply([b, h](ReportTemplate& t) { t.bands[static_cast<std::size_t>(b)].height = h; },
-              QStringLiteral("区域高度"));
-    });
-    connect(m_propBandRepeat, &QCheckBox::toggled, this, [this](bool on) {
-        if (m_updating || m_selBand < 0)
-            return;
-        const int b = m_selBand;
-        apply([b, on](ReportTemplate& t) { t.bands[static_cast<std::size_t>(b)].repeatOnEveryPage = on; },
-              QStringLiteral("每页打印"));
-    });
-
-    m_itemProps = new QWidget(panel);
-    auto* form = new QFormLayout(m_itemProps);
-    m_propKind = new QLabel(m_itemProps);
-    m_propText = new QLineEdit(m_itemProps);
-    m_propText->setObjectName(QStringLiteral("propText"));
-    m_propText->setToolTip(QStringLiteral("文字中用 [ ] 括起表达式，例如：客户：[MasterDs.\"CUSNAME\"]"));
-    m_propX = mmSpin(m_itemProps);
-    m_propY = mmSpin(m_itemProps);
-    m_propW = mmSpin(m_itemProps);
-    m_propH = mmSpin(m_itemProps);
-    m_propX->setObjectName(QStringLiteral("propX"));
-    m_propY->setObjectName(QStringLiteral("propY"));
-    m_propW->setObjectName(QStringLiteral("propW"));
-    m_propH->setObjectName(QStringLiteral("propH"));
-    m_propFont = new QFontComboBox(m_itemProps);
-    m_propFont->setObjectName(QStringLiteral("propFont"));
-    m_propSize = new QDoubleSpinBox(m_itemProps);
-    m_propSize->setObjectName(QStringLiteral("propFontSize"));
-    m_propSize->setRange(4, 72);
-    m_propSize->setSingleStep(0.5);
-    m_propBold = new QCheckBox(QStringLiteral("粗体"), m_itemProps);
-    m_propItalic = new QCheckBox(QStringLiteral("斜体"), m_itemProps);
-    m_propUnderline = new QCheckBox(QStringLiteral("下划线"), m_itemProps);
-    m_propAlign = new QComboBox(m_itemProps);
-    m_propAlign->setObjectName(QStringLiteral("propAlign"));
-    m_propAlign->addItems({QStringLiteral("左对齐"), QStringLiteral("居中"), QStringLiteral("右对齐")});
-    m_propVAlign = new QComboBox(m_itemProps);
-    m_propVAlign->addItems({QStringLiteral("顶端"), QStringLiteral("中间"), QStringLiteral("底端")});
-    m_propWrap = new QCheckBox(QStringLiteral("自动换行"), m_itemProps);
-    const char* sides[4] = {"左", "上", "右", "下"};
-    auto* borderRow = new QHBoxLayout;
-    for (int i = 0; i < 4; ++i) {
-        m_propBorder[i] = new QCheckBox(QString::fromUtf8(sides[i]), m_itemProps);
-        borderRow->addWidget(m_propBorder[i]);
-    }
-    m_propBorderWidth = new QDoubleSpinBox(m_itemProps);
-    m_propBorderWidth->setRange(0.1, 5);
-    m_propBorderWidth->setSingleStep(0.1);
-    m_propBorderWidth->setSuffix(QStringLiteral(" mm"));
-    borderRow->addWidget(m_propBorderWidth);
-    m_propFormat = new QComboBox(m_itemProps);
-    m_propFormat->setObjectName(QStringLiteral("propFormat"));
-    m_propFormat->setEditable(true);
-    m_propFormat->addItems({QString(), QStringLiteral("money"), QStringLiteral("price"),
-                            QStringLiteral("count"), QStringLiteral("0"), QStringLiteral("0.00"),
-                            QStringLiteral("#,##0.00"), QStringLiteral("yyyy年mm月dd日")});
-    m_propFormat->setToolTip(QStringLiteral("money/price/count 跟随系统设置的金额、单价、数量小数位"));
-    m_propSymbology = new QComboBox(m_itemProps);
-    m_propSymbology->addItems(printing::barcodeSymbologies());
-    m_propShowText = new QCheckBox(QStringLiteral("条码下显示文字"), m_itemProps);
-
-    form->addRow(QStringLiteral("对象类型"), m_propKind);
-    form->addRow(QStringLiteral("文本/表达式"), m_propText);
-    form->addRow(QStringLiteral("左边距"), m_propX);
-    form->addRow(QStringLiteral("上边距"), m_propY);
-    form->addRow(QStringLiteral("宽度"), m_propW);
-    form->addRow(QStringLiteral("高度"), m_propH);
-    form->addRow(QStringLiteral("字体"), m_propFont);
-    form->addRow(QStringLiteral("字号"), m_propSize);
-    auto* styleRow = new QHBoxLayout;
-    styleRow->addWidget(m_propBold);
-    styleRow->addWidget(m_propItalic);
-    styleRow->addWidget(m_propUnderline);
-    form->addRow(QStringLiteral("字形"), styleRow);
-    form->addRow(QStringLiteral("水平对齐"), m_propAlign);
-    form->addRow(QStringLiteral("垂直对齐"), m_propVAlign);
-    form->addRow(QString(), m_propWrap);
-    form->addRow(QStringLiteral("边框"), borderRow);
-    form->addRow(QStringLiteral("数字格式"), m_propFormat);
-    form->addRow(QStringLiteral("条码类型"), m_propSymbology);
-    form->addRow(QString(), m_propShowText);
-
-    const auto change = [this](auto fn, const QString& what) {
-        if (m_updating)
-            return;
-        changeSelected(fn, what);
-    };
-    connect(m_propText, &QLineEdit::editingFinished, this, [this, change] {
-        change([t = m_propText->text()](ReportItem& r) { r.text = t; }, QStringLiteral("修改文本"));
-    });
-    const auto geometry = [this] {
-        if (m_updating || m_selBand < 0 || m_selItem < 0)
-            return;
-        setItemRect(m_selBand, m_selItem,
-                    QRectF(m_propX->value(), m_propY->value(), m_propW->value(), m_propH->value()));
-    };
-    for (QDoubleSpinBox* sp : {m_propX, m_propY, m_propW, m_propH})
-        connect(sp, &QDoubleSpinBox::editingFinished, this, geometry);
-    connect(m_propFont, &QFontComboBox::currentFontChanged, this, [change](const QFont& f) {
-        change([fam = f.family()](ReportItem& r) { r.font.family = fam; }, QStringLiteral("字体"));
-    });
-    connect(m_propSize, &QDoubleSpinBox::editingFinished, this, [this, change] {
-        change([v = m_propSize->value()](ReportItem& r) { r.font.size = v; }, QStringLiteral("字号"));
-    });
-    connect(m_propBold, &QCheckBox::toggled, this,
-            [change](bool on) { change([on](ReportItem& r) { r.font.bold = on; }, QStringLiteral("粗体")); });
-    connect(m_propItalic, &QCheckBox::toggled, this, [change](bool on) {
-        change([on](ReportItem& r) { r.font.italic = on; }, QStringLiteral("斜体"));
-    });
-    connect(m_propUnderline, &QCheckBox::toggled, this, [change](bool on) {
-        change([on](ReportItem& r) { r.font.underline = on; }, QStringLiteral("下划线"));
-    });
-    connect(m_propAlign, &QComboBox::activated, this, [change](int i) {
-        change([i](ReportItem& r) { r.align = static_cast<printing::HAlign>(i); }, QStringLiteral("对齐"));
-    });
-    connect(m_propVAlign, &QComboBox::activated, this, [change](int i) {
-        change([i](ReportItem& r) { r.valign = static_cast<printing::VAlign>(i); }, QStringLiteral("对齐"));
-    });
-    connect(m_propWrap, &QCheckBox::toggled, this,
-            [change](bool on) { change([on](ReportItem& r) { r.wordWrap = on; }, QStringLiteral("换行")); });
-    for (int i = 0; i < 4; ++i) {
-        connect(m_propBorder[i], &QCheckBox::toggled, this, [change, i](bool on) {
-            change(
-                [i, on](ReportItem& r) {
-                    bool* side[4] = {&r.border.left, &r.border.top, &r.border.right, &r.border.bottom};
-                    *side[i] = on;
-                },
-                QStringLiteral("边框"));
-        });
-    }
-    connect(m_propBorderWidth, &QDoubleSpinBox::editingFinished, this, [this, change] {
-        change(
-            [v = m_propBorderWidth->value()](ReportItem& r) {
-                r.border.width = v;
-                r.lineWidth = v;
-            },
-            QStringLiteral("线宽"));
-    });
-    connect(m_propFormat, &QComboBox::currentTextChanged, this, [change](const QString& f) {
-        change([f](ReportItem& r) { r.format = f.trimmed(); }, QStringLiteral("数字格式"));
-    });
-    connect(m_propSymbology, &QComboBox::activated, this, [this, change](int) {
-        change([s = m_propSymbology->currentText()](ReportItem& r) { r.symbology = s; },
-               QStringLiteral("条码类型"));
-    });
-    connect(m_propShowText, &QCheckBox::toggled, this, [change](bool on) {
-        change([on](ReportItem& r) { r.showText = on; }, QStringLiteral("条码文字"));
-    });
-
-    auto* hint =
-        new QLabel(QStringLiteral("提示：点击对象后可拖动位置，拖动右下角改变大小；方向键微调，Delete 删除。"
-                                  "把左侧字段拖到区域上即可添加。"),
-                   panel);
-    hint->setWordWrap(true);
-    outer->addWidget(m_bandProps);
-    outer->addWidget(m_itemProps);
-    outer->addWidget(hint);
-    outer->addStretch();
-    scroll->setWidget(panel);
-    scroll->setMinimumWidth(280);
-    return scroll;
-}
-
-void ReportDesignerDialog::fillProperties()
-{
-    if (!m_itemProps)
-        return;
-    m_updating = true;
-    const bool hasBand = m_selBand >= 0 && m_selBand < static_cast<int>(m_tpl.bands.size());
-    m_bandProps->setEnabled(hasBand);
-    if (hasBand) {
-        const printing::ReportBand& b = m_tpl.bands[static_cast<std::size_t>(m_selBand)];
-        m_propBandHeight->setValue(b.height);
-        m_propBandRepeat->setChecked(b.repeatOnEveryPage);
-        m_propBandRepeat->setVisible(b.type == BandType::MasterHeader);
-    }
-    const bool hasItem = hasBand && m_selItem >= 0;
-    m_itemProps->setEnabled(hasItem);
-    if (hasItem) {
-        const ReportItem& it =
-            m_tpl.bands[static_cast<std::size_t>(m_selBand)].items[static_cast<std::size_t>(m_selItem)];
-        const printing::FontSpec f = m_tpl.effectiveFont(it);
-        m_propKind->setText(printing::itemKindCaption(it.kind));
-        m_propText->setText(it.text);
-        m_propX->setValue(it.rect.x());
-        m_propY->setValue(it.rect.y());
-        m_propW->setValue(it.rect.width());
-        m_propH->setValue(it.rect.height());
-        m_propFont->setCurrentFont(QFont(f.family));
-        m_propSize->setValue(f.size);
-        m_propBold->setChecked(it.font.bold);
-        m_propItalic->setChecked(it.font.italic);
-        m_propUnderline->setChecked(it.font.underline);
-        m_propAlign->setCurrentIndex(static_cast<int>(it.align));
-        m_propVAlign->setCurrentIndex(static_cast<int>(it.valign));
-        m_propWrap->setChecked(it.wordWrap);
-        const bool sides[4] = {it.border.left, it.border.top, it.border.right, it.border.bottom};
-        for (int i = 0; i < 4; ++i)
-            m_propBorder[i]->setChecked(sides[i]);
-        m_propBorderWidth->setValue(it.kind == ItemKind::Line || it.kind == ItemKind::Rect ? it.lineWidth
-                                                                                           : it.border.width);
-        m_propFormat->setCurrentText(it.format);
-        m_propSymbology->setCurrentText(it.symbology);
-        m_propShowText->setChecked(it.showText);
-        m_propSymbology->setEnabled(it.kind == ItemKind::Barcode);
-        m_propShowText->setEnabled(it.kind == ItemKind::Barcode);
-    } else {
-        m_propKind->setText(hasBand ? QStringLiteral("（区域）") : QString());
-        m_propText->clear();
-    }
-    m_updating = false;
-}
-
-void ReportDesignerDialog::pageSetup()
-{
-    QDialog dialog(this);
-    dialog.setObjectName(QStringLiteral("frmPageSetup"));
-    dialog.setWindowTitle(QStringLiteral("页面设置"));
-    auto* form = new QFormLayout(&dialog);
-    auto* width = mmSpin(&dialog, 5000);
-    auto* height = mmSpin(&dialog, 5000);
-    auto* landscape = new QCheckBox(QStringLiteral("横向打印"), &dialog);
-    auto* left = mmSpin(&dialog, 500);
-    auto* top = mmSpin(&dialog, 500);
-    auto* right = mmSpin(&dialog, 500);
-    auto* bottom = mmSpin(&dialog, 500);
-    auto* rows = new QSpinBox(&dialog);
-    rows->setRange(0, 1000);
-    rows->setSpecialValueText(QStringLiteral("自动"));
-    auto* fill = new QCheckBox(QStringLiteral("末页用空行补足"), &dialog);
-    auto* font = new QFontComboBox(&dialog);
-    auto* size = new QDoubleSpinBox(&dialog);
-    size->setRange(4, 72);
-    const printing::PageSetup& p = m_tpl.page;
-    width->setValue(p.width);
-    height->setValue(p.height);
-    landscape->setChecked(p.landscape);
-    left->setValue(p.marginLeft);
-    top->setValue(p.marginTop);
-    right->setValue(p.marginRight);
-    bottom->setValue(p.marginBottom);
-    rows->setValue(p.rowsPerPage);
-    fill->setChecked(p.fillEmptyRows);
-    font->setCurrentFont(QFont(m_tpl.font.family));
-    size->setValue(m_tpl.font.size);
-    form->addRow(QStringLiteral("纸张宽度"), width);
-    form->addRow(QStringLiteral("纸张高度"), height);
-    form->addRow(QString(), landscape);
-    form->addRow(QStringLiteral("左边距"), left);
-    form->addRow(QStringLiteral("上边距"), top);
-    form->addRow(QStringLiteral("右边距"), right);
-    form->addRow(QStringLiteral("下边距"), bottom);
-    form->addRow(QStringLiteral("每页明细行数"), rows);
-    form->addRow(QString(), fill);
-    form->addRow(QStringLiteral("默认字体"), font);
-    form->addRow(QStringLiteral("默认字号"), size);
-    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dialog);
-    buttons->button(QDialogButtonBox::Ok)->setText(QStringLiteral("确定"));
-    buttons->button(QDialogButtonBox::Cancel)->setText(QStringLiteral("取消"));
-    form->addRow(buttons);
-    connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
-    connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
-    if (dialog.exec() != QDialog::Accepted)
-        return;
-    apply(
-        [&](ReportTemplate& t) {
-            t.page.width = width->value();
-            t.page.height = height->value();
-            t.page.landscape = landscape->isChecked();
-            t.page.marginLeft = left->value();
-            t.page.marginTop = top->value();
-            t.page.marginRight = right->value();
-            t.page.marginBottom = bottom->value();
-            t.page.rowsPerPage = rows->value();
-            t.page.fillEmptyRows = fill->isChecked();
-            t.font.family = font->currentFont().family();
-            t.font.size = size->value();
-        },
-        QStringLiteral("页面设置"));
-}
+// Preview
 
 void ReportDesignerDialog::preview()
 {
