@@ -9,6 +9,7 @@
 #include "ui/framework/DataGrid.h"
 #include "ui/framework/FormBehaviour.h"
 #include "ui/framework/GridExport.h"
+#include "ui/framework/PageChrome.h"
 #include "ui/framework/RowsModel.h"
 #include "ui/framework/SetColDialog.h"
 #include "ui/main/Rights.h"
@@ -18,21 +19,12 @@ namespace hemu::ui {
 BaseListPage::BaseListPage(QWidget* parent) : QWidget(parent)
 {
     setAttribute(Qt::WA_DeleteOnClose);
-    m_toolbar = new QHBoxLayout;
-    m_toolbar->setSpacing(2);
-    struct B
-    {
-        const char* name;
-        const char* caption;
-    };
-    const B buttons[] = {{"btnClass", " 分类操作 "}, {"btnAdd", "       新增       "},
-                         {"btnMod", "修改"},         {"btnDel", "删除"},
-                         {"btnView", "查看"},        {"btnRefresh", "刷新"},
-                         {"btnExcel", "导出"},       {"btnPrint", "打印"},
-                         {"btnSet", "更多"},         {"btnClose", "退出"}};
-    for (const B& b : buttons)
-        m_toolbar->addWidget(makeButton(QString::fromUtf8(b.name), QString::fromUtf8(b.caption)));
-    m_toolbar->addStretch();
+    static constexpr ToolButtonSpec buttons[] = {{"btnClass", " 分类操作 "}, {"btnAdd", "       新增       "},
+                                                 {"btnMod", "修改"},         {"btnDel", "删除"},
+                                                 {"btnView", "查看"},        {"btnRefresh", "刷新"},
+                                                 {"btnExcel", "导出"},       {"btnPrint", "打印"},
+                                                 {"btnSet", "更多"},         {"btnClose", "退出"}};
+    m_toolbar = makeToolbar(this, buttons);
     button(QStringLiteral("btnView"))->hide();
     button(QStringLiteral("btnPrint"))->hide();
     button(QStringLiteral("btnPrint"))->setEnabled(false);
@@ -43,11 +35,7 @@ BaseListPage::BaseListPage(QWidget* parent) : QWidget(parent)
     m_top->setContentsMargins(0, 0, 0, 0);
     m_body = new QHBoxLayout;
     m_body->addWidget(m_grid, 1);
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(4, 4, 4, 4);
-    layout->addLayout(m_toolbar);
-    layout->addLayout(m_top);
-    layout->addLayout(m_body, 1);
+    stackPageLayout(this, m_toolbar, m_top, m_body);
 
     connect(button(QStringLiteral("btnAdd")), &QPushButton::clicked, this, [this] { addRecord(); });
     connect(button(QStringLiteral("btnMod")), &QPushButton::clicked, this, [this] { editRecord(); });
@@ -62,10 +50,7 @@ BaseListPage::BaseListPage(QWidget* parent) : QWidget(parent)
     m_moreMenu->setObjectName(QStringLiteral("pmSet"));
     m_moreMenu->addAction(QStringLiteral("表格列设置"), this, &BaseListPage::setColumns);
     m_moreMenu->addAction(QStringLiteral("恢复默认表格列宽度"), this, &BaseListPage::restoreDefaultWidths);
-    connect(button(QStringLiteral("btnSet")), &QPushButton::clicked, this, [this] {
-        QPushButton* b = button(QStringLiteral("btnSet"));
-        m_moreMenu->popup(b->mapToGlobal(QPoint(0, b->height())));
-    });
+    popupBelowButton(this, QStringLiteral("btnSet"), m_moreMenu);
 
     m_popup = new QMenu(this);
     addPopupItem(QStringLiteral("新增记录"), QStringLiteral("btnAdd"));
@@ -91,18 +76,9 @@ BaseListPage::BaseListPage(QWidget* parent) : QWidget(parent)
 
 BaseListPage::~BaseListPage() = default;
 
-QPushButton* BaseListPage::makeButton(const QString& name, const QString& caption)
-{
-    auto* b = new QPushButton(caption, this);
-    b->setObjectName(name);
-    b->setAutoDefault(false);
-    b->setFocusPolicy(Qt::NoFocus);
-    return b;
-}
-
 QPushButton* BaseListPage::addToolButton(const QString& objectName, const QString& caption)
 {
-    QPushButton* b = makeButton(objectName, caption);
+    QPushButton* b = makeToolButton(this, objectName, caption);
     // Before the stretch and the exit button.
     m_toolbar->insertWidget(m_toolbar->indexOf(button(QStringLiteral("btnClose"))), b);
     return b;

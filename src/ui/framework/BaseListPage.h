@@ -65,7 +65,6 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
-    QPushButton* makeButton(const QString& name, const QString& caption);
     void addPopupItem(const QString& caption, const QString& buttonName);
 
     DataGrid* m_grid = nullptr;

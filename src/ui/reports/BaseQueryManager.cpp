@@ -15,6 +15,7 @@
 #include "ui/framework/DataGrid.h"
 #include "ui/framework/FormBehaviour.h"
 #include "ui/framework/GridExport.h"
+#include "ui/framework/PageChrome.h"
 #include "ui/framework/RowsModel.h"
 #include "ui/framework/SetColDialog.h"
 #include "ui/main/Rights.h"
@@ -24,21 +25,13 @@ namespace hemu::ui {
 BaseQueryManager::BaseQueryManager(bool leftPage, QWidget* parent) : QWidget(parent)
 {
     setAttribute(Qt::WA_DeleteOnClose);
-    m_toolbar = new QHBoxLayout;
-    m_toolbar->setSpacing(2);
-    const struct
-    {
-        const char* name;
-        const char* caption;
-    } buttons[] = {{"btnView", "      查看      "},
-                   {"btnRefresh", "      刷新      "},
-                   {"btnExcel", "导出"},
-                   {"btnPrint", "打印"},
-                   {"btnSet", "更多"},
-                   {"btnClose", "退出"}};
-    for (const auto& b : buttons)
-        m_toolbar->addWidget(makeButton(QString::fromUtf8(b.name), QString::fromUtf8(b.caption)));
-    m_toolbar->addStretch();
+    static constexpr ToolButtonSpec buttons[] = {{"btnView", "      查看      "},
+                                                 {"btnRefresh", "      刷新      "},
+                                                 {"btnExcel", "导出"},
+                                                 {"btnPrint", "打印"},
+                                                 {"btnSet", "更多"},
+                                                 {"btnClose", "退出"}};
+    m_toolbar = makeToolbar(this, buttons);
 
     m_grid = new DataGrid(this);
     m_top = new QVBoxLayout;
@@ -81,11 +74,7 @@ BaseQueryManager::BaseQueryManager(bool leftPage, QWidget* parent) : QWidget(par
     }
     m_body->addWidget(m_grid, 1);
 
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(4, 4, 4, 4);
-    layout->addLayout(m_toolbar);
-    layout->addLayout(m_top);
-    layout->addLayout(m_body, 1);
+    stackPageLayout(this, m_toolbar, m_top, m_body);
 
     connect(button(QStringLiteral("btnView")), &QPushButton::clicked, this, &BaseQueryManager::viewClicked);
     connect(button(QStringLiteral("btnRefresh")), &QPushButton::clicked, this, [this] { refreshRecord(); });
@@ -101,10 +90,7 @@ BaseQueryManager::BaseQueryManager(bool leftPage, QWidget* parent) : QWidget(par
     });
     m_moreMenu->addAction(QStringLiteral("恢复默认表格列宽度"), this,
                           [this] { m_grid->resetWidths(objectName()); });
-    connect(button(QStringLiteral("btnSet")), &QPushButton::clicked, this, [this] {
-        QPushButton* b = button(QStringLiteral("btnSet"));
-        m_moreMenu->popup(b->mapToGlobal(QPoint(0, b->height())));
-    });
+    popupBelowButton(this, QStringLiteral("btnSet"), m_moreMenu);
     connect(m_grid, &DataGrid::rowActivated, this, [this] {
         if (mayRun(button(QStringLiteral("btnView"))))
             viewClicked();
@@ -114,18 +100,9 @@ BaseQueryManager::BaseQueryManager(bool leftPage, QWidget* parent) : QWidget(par
 
 BaseQueryManager::~BaseQueryManager() = default;
 
-QPushButton* BaseQueryManager::makeButton(const QString& name, const QString& caption)
-{
-    auto* b = new QPushButton(caption, this);
-    b->setObjectName(name);
-    b->setAutoDefault(false);
-    b->setFocusPolicy(Qt::NoFocus);
-    return b;
-}
-
 QPushButton* BaseQueryManager::addToolButton(const QString& objectName, const QString& caption)
 {
-    QPushButton* b = makeButton(objectName, caption);
+    QPushButton* b = makeToolButton(this, objectName, caption);
     m_toolbar->insertWidget(m_toolbar->indexOf(button(QStringLiteral("btnSet"))), b);
     return b;
 }

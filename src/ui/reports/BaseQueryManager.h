@@ -61,8 +61,6 @@ protected:
     void setCaptionsRenamable(bool on) { m_renamable = on; }
 
 private:
-    QPushButton* makeButton(const QString& name, const QString& caption);
-
     DataGrid* m_grid = nullptr;
     QHBoxLayout* m_toolbar = nullptr;
     QVBoxLayout* m_top = nullptr;
