@@ -23,6 +23,7 @@
 #include "ImportPartners.h"
 #include "ReportCommands.h"
 #include "MoneyCommands.h"
+#include "ServerCommands.h"
 #include "core/bills/ReceiptGenerator.h"
 #include "core/money/MoneyGenerator.h"
 
@@ -46,7 +47,14 @@ int usage()
         "用法: hemu-admin --home DIR COMMAND ...\n"
         "  init                      建立程序目录 (SysSet.ini, data/DOZUVI.FDB, data/MUTILDB.FDB)\n"
         "  list                      列出账套 (SysSet.ini 为网络版时列出服务器上的账套)\n"
-        "  create NAME [NOTE]        从模板建立新账套 (网络版：在服务器上建立)\n"
+        "  create NAME [NOTE] [--subscriber 云端用户]\n"
+        "                            从模板建立新账套 (网络版：在服务器上建立，交给客户端数据库用户\n"
+        "                            或指定的云端用户)\n"
+        "  server-user USER --client-ini FILE [--password-file FILE]\n"
+        "                            (服务器) 建立客户端使用的数据库用户，授予全部账套的数据权限；\n"
+        "                            连接设置写入 FILE (客户端的 SysSet.ini)，密码写入 --password-file\n"
+        "  subscriber NAME HOST --key-file FILE\n"
+        "                            (服务器) 建立云端用户及其数据库用户，云端密钥写入 FILE"
         "  demo [NAME]               建立带示范数据的账套 (默认名称 demo)\n"
         "  backup NAME FILE          备份账套到 FILE (.fbz；FILE 为目录时自动命名)\n"
         "  restore FILE NAME         用备份文件恢复账套 (原账套保留在 Backup 目录)\n"
@@ -66,12 +74,15 @@ int usage()
 
 /// A new account set where the program folder's edition keeps them: the program folder, or
 /// the network edition's server.
-QString createAccountSet(const QString& name, const QString& note)
+QString createAccountSet(const QString& name, const QString& note, const QString& subscriber = {})
 {
-    if (!hemu::admin::networkEdition())
+    if (!hemu::admin::networkEdition()) {
+        if (!subscriber.isEmpty())
+            return QStringLiteral("云端用户的账套只能建立在服务器上 (DBType=929)。");
         return hemu::setup::createLocalAccountSet(name, note);
+    }
     QString serverDir;
-    const QString failure = hemu::setup::createServerAccountSet(name, note, &serverDir);
+    const QString failure = hemu::setup::createServerAccountSet(name, note, &serverDir, subscriber);
     if (failure.isEmpty())
         out(QStringLiteral("服务器数据目录：%1").arg(serverDir));
     return failure;
@@ -94,12 +105,20 @@ int cmdList(const QStringList&)
     return 0;
 }
 
-int cmdCreate(const QStringList& args)
+int cmdCreate(const QStringList& given)
 {
+    QStringList args = given;
+    QString subscriber;
+    if (const qsizetype at = args.indexOf(QStringLiteral("--subscriber")); at >= 0) {
+        if (at + 1 >= args.size())
+            return usage();
+        subscriber = args[at + 1];
+        args.remove(at, 2);
+    }
     if (args.isEmpty())
         return usage();
     hemu::setup::initProgramFolder();
-    const QString failure = createAccountSet(args[0], args.value(1));
+    const QString failure = createAccountSet(args[0], args.value(1), subscriber);
     if (!failure.isEmpty()) {
         err(failure);
         return 1;
@@ -169,6 +188,8 @@ int main(int argc, char* argv[])
         {QStringLiteral("import-goods"), runImportGoods},
         {QStringLiteral("import-partners"), cmdImportPartners},
         {QStringLiteral("import-employees"), cmdImportEmployees},
+        {QStringLiteral("server-user"), cmdServerUser},
+        {QStringLiteral("subscriber"), cmdSubscriber},
     };
     const auto it = commands.find(args[0]);
     if (it == commands.end())

@@ -191,9 +191,7 @@ void DirSession::handle(const QByteArray& line)
     case K::End: // a client that ends without having downloaded anything
         return;
     case K::Auth:
-        m_nonce = proto::newNonce();
-        m_authenticated = false;
-        reply(QLatin1String(proto::kNonce) + QString::fromLatin1(m_nonce));
+        onAuth(QString::fromUtf8(command.argument));
         return;
     case K::Proof:
         onProof(command.argument);
@@ -216,9 +214,30 @@ void DirSession::handle(const QByteArray& line)
     malformed(QStringLiteral("未知命令：") + lineForLog(line));
 }
 
+void DirSession::onAuth(const QString& user)
+{
+    m_authenticated = false;
+    std::optional<DirClient> client;
+    try {
+        client = findDirClient(m_config, user);
+    } catch (const std::exception& e) {
+        log(QStringLiteral("cannot read the catalogue: ") + escapedForLog(QString::fromUtf8(e.what())));
+    }
+    if (client) {
+        m_client = *client;
+    } else {
+        // An unknown user gets a nonce like anyone else; no proof can match it.
+        if (!user.isEmpty())
+            log(QStringLiteral("AUTH for unknown user '%1'").arg(escapedForLog(user)));
+        m_client = DirClient{QString::fromLatin1(proto::newNonce()), false, {}};
+    }
+    m_nonce = proto::newNonce();
+    reply(QLatin1String(proto::kNonce) + QString::fromLatin1(m_nonce));
+}
+
 void DirSession::onProof(const QByteArray& proof)
 {
-    const bool ok = !m_nonce.isEmpty() && proto::sameProof(proof, proto::proof(m_config.password, m_nonce));
+    const bool ok = !m_nonce.isEmpty() && proto::sameProof(proof, proto::proof(m_client.password, m_nonce));
     m_nonce.clear(); // one proof per nonce
     if (ok) {
         m_authenticated = true;
@@ -240,7 +259,9 @@ void DirSession::startBackup(const QString& name, bool download)
 {
     const QString file = name + QStringLiteral(".FDB");
     const QString source = hemu::AppPaths::findIgnoringCase(m_config.dataDir, file);
-    if (!hemu::AppPaths::isSafeFileName(name) || !QFileInfo(source).isFile()) {
+    // A subscriber's request for another subscriber's account set is answered like one for
+    // an account set that does not exist: the name of somebody else's data is not confirmed.
+    if (!hemu::AppPaths::isSafeFileName(name) || !QFileInfo(source).isFile() || !mayServe(m_client, name)) {
         log(QStringLiteral("refused: no account set '%1'").arg(escapedForLog(name)));
         refuse(QStringLiteral("服务器上没有账套：") + name.left(120));
         return;

@@ -119,7 +119,8 @@ void AccountSetService::connectCloud()
     m_cloudKey = ini.value(QStringLiteral("Servercfg"), QStringLiteral("UKEY"));
     const CloudKey key = decodeCloudKey(m_cloudKey);
     m_serverHost = key.host.trimmed() + QStringLiteral("/9291");
-    m_serverUser = QStringLiteral("SYSDBA");
+    m_serverUser = key.user;
+    m_cloudOwnUser = key.ownUser();
     m_serverPassword = key.password.trimmed();
 
     ProgressScope progress(QStringLiteral("正在连接到账套列表..."));
@@ -169,7 +170,12 @@ void AccountSetService::connectCreatingCatalogue()
 std::vector<AccountSetRow> AccountSetService::list()
 {
     fb::ResultSet rs;
-    if (m_dbType == 912) {
+    if (m_dbType == 912 && m_cloudOwnUser) {
+        // A subscriber with its own database user reads its rows through the catalogue's
+        // view; the tables, with every subscriber's key, are closed to it.
+        rs = fb::select(*m_connection,
+                        QStringLiteral("SELECT ID, DBNAME, DBDATE, DBNOTE FROM SUBSCRIBERDBS ORDER BY ID"));
+    } else if (m_dbType == 912) {
         rs = fb::select(
             *m_connection,
             QStringLiteral("SELECT a.ID, a.DBName, a.DBDate, a.DBNote FROM MutilDBTable a, ZlCustom b "

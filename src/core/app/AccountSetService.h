@@ -67,6 +67,11 @@ public:
     const QString& serverDir() const { return m_serverDir; }
     /// The cloud access key as stored in SysSet.ini (912).
     const QString& cloudKey() const { return m_cloudKey; }
+    /// The catalogue's connection (for the administrator's tool on the server).
+    fb::Connection& connection() { return *m_connection; }
+    /// Where a database file of the server's data folder is reached, with this service's
+    /// server, user and password.
+    fb::ConnectParams serverDatabase(const QString& fileName) const;
 
     /// The catalogue rows in the database's order (the cloud edition: the key's own rows).
     /// Throws fb::DbError.
@@ -109,7 +114,6 @@ public:
 private:
     static Reply checkNewName(const QString& trimmed);
     Reply record(const QString& trimmed, const QString& note);
-    fb::ConnectParams serverDatabase(const QString& fileName) const;
     void openCatalogue(const fb::ConnectParams& params);
     void connectLocal();
     void connectNet();
@@ -124,6 +128,7 @@ private:
     QString m_serverHost; // host/port of the server editions
     QString m_serverUser;
     QString m_serverPassword;
+    bool m_cloudOwnUser = false; // the cloud key names the subscriber's own database user
 };
 
 } // namespace hemu::core
