@@ -47,9 +47,10 @@ int usage()
         "用法: hemu-admin --home DIR COMMAND ...\n"
         "  init                      建立程序目录 (SysSet.ini, data/DOZUVI.FDB, data/MUTILDB.FDB)\n"
         "  list                      列出账套 (SysSet.ini 为网络版时列出服务器上的账套)\n"
-        "  create NAME [NOTE] [--subscriber 云端用户]\n"
+        "  create NAME [NOTE] [--subscriber 云端用户] [--password-file FILE]\n"
         "                            从模板建立新账套 (网络版：在服务器上建立，交给客户端数据库用户\n"
-        "                            或指定的云端用户)\n"
+        "                            或指定的云端用户)；账套密码取 FILE 的第一行，无此项时为默认密码\n"
+        "                            (SysSet.ini 的 DefaultDBPwd，未设置时 888)\n"
         "  server-user USER --client-ini FILE [--password-file FILE]\n"
         "                            (服务器) 建立客户端使用的数据库用户，授予全部账套的数据权限；\n"
         "                            连接设置写入 FILE (客户端的 SysSet.ini)，密码写入 --password-file\n"
@@ -74,15 +75,16 @@ int usage()
 
 /// A new account set where the program folder's edition keeps them: the program folder, or
 /// the network edition's server.
-QString createAccountSet(const QString& name, const QString& note, const QString& subscriber = {})
+QString createAccountSet(const QString& name, const QString& note, const QString& subscriber = {},
+                         const QString& password = {})
 {
     if (!hemu::admin::networkEdition()) {
         if (!subscriber.isEmpty())
             return QStringLiteral("云端用户的账套只能建立在服务器上 (DBType=929)。");
-        return hemu::setup::createLocalAccountSet(name, note);
+        return hemu::setup::createLocalAccountSet(name, note, password);
     }
     QString serverDir;
-    const QString failure = hemu::setup::createServerAccountSet(name, note, &serverDir, subscriber);
+    const QString failure = hemu::setup::createServerAccountSet(name, note, &serverDir, subscriber, password);
     if (failure.isEmpty())
         out(QStringLiteral("服务器数据目录：%1").arg(serverDir));
     return failure;
@@ -105,20 +107,43 @@ int cmdList(const QStringList&)
     return 0;
 }
 
+/// The value after `option`, removed from args with it; false when the option has no value.
+bool takeOption(QStringList& args, const QString& option, QString* value)
+{
+    const qsizetype at = args.indexOf(option);
+    if (at < 0)
+        return true;
+    if (at + 1 >= args.size())
+        return false;
+    *value = args[at + 1];
+    args.remove(at, 2);
+    return true;
+}
+
 int cmdCreate(const QStringList& given)
 {
     QStringList args = given;
     QString subscriber;
-    if (const qsizetype at = args.indexOf(QStringLiteral("--subscriber")); at >= 0) {
-        if (at + 1 >= args.size())
-            return usage();
-        subscriber = args[at + 1];
-        args.remove(at, 2);
-    }
-    if (args.isEmpty())
+    QString passwordFile;
+    if (!takeOption(args, QStringLiteral("--subscriber"), &subscriber) ||
+        !takeOption(args, QStringLiteral("--password-file"), &passwordFile) || args.isEmpty())
         return usage();
+    // The account set's own password, from a file so that it shows in no process list.
+    QString password;
+    if (!passwordFile.isEmpty()) {
+        QFile f(passwordFile);
+        if (!f.open(QIODevice::ReadOnly)) {
+            err(QStringLiteral("不能读取密码文件：%1").arg(passwordFile));
+            return 1;
+        }
+        password = QString::fromUtf8(f.readLine()).trimmed();
+        if (password.isEmpty()) {
+            err(QStringLiteral("密码文件的第一行为空：%1").arg(passwordFile));
+            return 1;
+        }
+    }
     hemu::setup::initProgramFolder();
-    const QString failure = createAccountSet(args[0], args.value(1), subscriber);
+    const QString failure = createAccountSet(args[0], args.value(1), subscriber, password);
     if (!failure.isEmpty()) {
         err(failure);
         return 1;

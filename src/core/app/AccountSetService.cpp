@@ -227,21 +227,31 @@ Reply AccountSetService::checkNewName(const QString& trimmed)
     return Reply::none();
 }
 
-Reply AccountSetService::record(const QString& trimmed, const QString& note)
+Reply AccountSetService::checkNewPassword(const QString& password, const QString& password2)
 {
+    if (password.trimmed().isEmpty())
+        return Reply::warning(QStringLiteral("请输入账套密码。"), PasswordField);
+    if (password.trimmed() != password2.trimmed())
+        return Reply::warning(QStringLiteral("两次输入的账套密码不一样，请重新输入。"), PasswordField);
+    return Reply::none();
+}
+
+Reply AccountSetService::record(const QString& trimmed, const QString& note, const QString& password)
+{
+    const QString own = password.trimmed();
     fb::Transaction tx(*m_connection);
     fb::exec(tx,
              QStringLiteral("INSERT INTO MUTILDBTABLE (DBNAME, DBDATE, DBPWD, DBNOTE) "
                             "VALUES (:sName, :dDate, :sPwd, :sNote)"),
              {{QStringLiteral("sName"), trimmed},
               {QStringLiteral("dDate"), QDate::currentDate()},
-              {QStringLiteral("sPwd"), hashSecret(Settings::defaultPassword())},
+              {QStringLiteral("sPwd"), hashSecret(own.isEmpty() ? Settings::defaultPassword() : own)},
               {QStringLiteral("sNote"), note.trimmed()}});
     tx.commit();
     return Reply::tip(QStringLiteral("建立账套成功。"));
 }
 
-Reply AccountSetService::create(const QString& name, const QString& note)
+Reply AccountSetService::create(const QString& name, const QString& note, const QString& password)
 {
     const QString trimmed = name.trimmed();
     if (const Reply refused = checkNewName(trimmed); refused.failed())
@@ -253,7 +263,7 @@ Reply AccountSetService::create(const QString& name, const QString& note)
     if (target.isEmpty() || !schema::copyTemplate(AppPaths::templateDb(), target))
         return Reply::error(QStringLiteral("建立账套失败。"));
     try {
-        return record(trimmed, note);
+        return record(trimmed, note, password);
     } catch (const std::exception& e) {
         // Without its row the file would only block the name from being used again.
         QFile::remove(target);
@@ -262,7 +272,8 @@ Reply AccountSetService::create(const QString& name, const QString& note)
 }
 
 Reply AccountSetService::createOnServer(const QString& name, const QString& note,
-                                        const std::function<void(const fb::ConnectParams&)>& build)
+                                        const std::function<void(const fb::ConnectParams&)>& build,
+                                        const QString& password)
 {
     const QString trimmed = name.trimmed();
     if (const Reply refused = checkNewName(trimmed); refused.failed())
@@ -278,7 +289,7 @@ Reply AccountSetService::createOnServer(const QString& name, const QString& note
         return Reply::error(QStringLiteral("建立账套失败。") + text(e));
     }
     try {
-        return record(trimmed, note);
+        return record(trimmed, note, password);
     } catch (const std::exception& e) {
         try {
             fb::Connection built;

@@ -38,7 +38,8 @@ public:
     enum Field
     {
         NoField = 0,
-        NameField = 1
+        NameField = 1,
+        PasswordField = 2
     };
 
     explicit AccountSetService(int dbType);
@@ -83,16 +84,21 @@ public:
     /// the list is empty, "请选择一个账套。" (warning) when the name is blank.
     static Reply checkOpen(bool haveRows, const QString& name);
 
-    /// Creates an account set from the template and records it with the default password.
+    /// The new account set's own password, typed twice in the dialog: "请输入账套密码。" when
+    /// blank, "两次输入的账套密码不一样，请重新输入。" when the two differ (PasswordField).
+    static Reply checkNewPassword(const QString& password, const QString& password2);
+    /// Creates an account set from the template and records it with `password` (trimmed;
+    /// Settings::defaultPassword() when blank, for the administrator's scripts).
     /// Tip "建立账套成功。" on success, else the warning (NameField) or error to show.
     /// A row that cannot be written leaves no file behind.
-    Reply create(const QString& name, const QString& note);
+    Reply create(const QString& name, const QString& note, const QString& password = {});
     /// Network edition, for the administrator's tool: creates account set `name` as a new
     /// database built by `build` in the server's data folder (the clients cannot copy files
     /// there) and records it like create(). Same messages as create(); a row that cannot be
     /// written drops the new database again.
     Reply createOnServer(const QString& name, const QString& note,
-                         const std::function<void(const fb::ConnectParams&)>& build);
+                         const std::function<void(const fb::ConnectParams&)>& build,
+                         const QString& password = {});
 
     /// The checks before asking about a deletion (no rows, no name, file missing).
     static Reply checkDelete(bool haveRows, const QString& name);
@@ -111,9 +117,11 @@ public:
     /// inside the data folder (so nothing outside it is ever copied over or deleted).
     static QString accountSetFile(const QString& name);
 
-private:
+    /// The name checks of a new account set (blank, the template's name), NameField.
     static Reply checkNewName(const QString& trimmed);
-    Reply record(const QString& trimmed, const QString& note);
+
+private:
+    Reply record(const QString& trimmed, const QString& note, const QString& password);
     void openCatalogue(const fb::ConnectParams& params);
     void connectLocal();
     void connectNet();

@@ -44,7 +44,7 @@ std::vector<AccountSetInfo> listServerAccountSets()
 }
 
 QString createServerAccountSet(const QString& name, const QString& note, QString* serverDir,
-                               const QString& subscriber)
+                               const QString& subscriber, const QString& password)
 {
     core::AccountSetService service(929);
     service.connectCreatingCatalogue();
@@ -65,16 +65,19 @@ QString createServerAccountSet(const QString& name, const QString& note, QString
     }
     if (!owner.isEmpty() && !isValidDbUser(owner))
         return QStringLiteral("数据库用户名不合法：%1").arg(owner.left(40));
-    const core::Reply reply = service.createOnServer(name, note, [&](const fb::ConnectParams& where) {
-        buildTemplate(where);
-        if (owner.isEmpty())
-            return;
-        fb::Connection built;
-        built.open(where);
-        grantAccountSetRights(built, owner);
-        if (subscriberId.isValid())
-            restrictToUser(built, owner);
-    });
+    const core::Reply reply = service.createOnServer(
+        name, note,
+        [&](const fb::ConnectParams& where) {
+            buildTemplate(where);
+            if (owner.isEmpty())
+                return;
+            fb::Connection built;
+            built.open(where);
+            grantAccountSetRights(built, owner);
+            if (subscriberId.isValid())
+                restrictToUser(built, owner);
+        },
+        password);
     if (reply.failed())
         return reply.text;
     if (subscriberId.isValid()) {
@@ -159,11 +162,11 @@ Subscriber addSubscriber(const QString& name, const QString& host)
     return s;
 }
 
-QString createLocalAccountSet(const QString& name, const QString& note)
+QString createLocalAccountSet(const QString& name, const QString& note, const QString& password)
 {
     core::AccountSetService service(326);
     service.connect();
-    const core::Reply reply = service.create(name, note);
+    const core::Reply reply = service.create(name, note, password);
     return reply.failed() ? reply.text : QString();
 }
 

@@ -22,7 +22,8 @@ std::vector<AccountSetInfo> listLocalAccountSets();
 /// Creates account set `name` from the template through the account-set window's own rules
 /// (core::AccountSetService::create). Returns an empty string on success, else the message
 /// the window would show.
-QString createLocalAccountSet(const QString& name, const QString& note);
+/// `password` is the account set's own password; blank gives it Settings::defaultPassword().
+QString createLocalAccountSet(const QString& name, const QString& note, const QString& password = {});
 
 /// The network edition (SysSet.ini says DBType=929), for the administrator: creates account
 /// set `name` in the server's data folder through the Firebird server, and the server's
@@ -31,7 +32,7 @@ QString createLocalAccountSet(const QString& name, const QString& note);
 /// subscriber named `subscriber` (its database user alone gets rights on it), or, without
 /// one, to the installation's client user (SysSet.ini [Servercfg] ClientUser) when there is one.
 QString createServerAccountSet(const QString& name, const QString& note, QString* serverDir = nullptr,
-                               const QString& subscriber = {});
+                               const QString& subscriber = {}, const QString& password = {});
 
 /// The network edition's client user, made on the server by the administrator (SysSet.ini
 /// of the administrator's folder holds SYSDBA's password): the Firebird user `user` is
