@@ -4,6 +4,8 @@
 
 #include <QDialog>
 
+#include "ui/bills/BillHeaderTexts.h"
+
 #include "core/bills/BillDocument.h"
 #include "core/bills/Settlement.h"
 #include "ui/receipts/SelectBillDialog.h"
@@ -77,6 +79,7 @@ public:
     std::function<bool(SelectBillDialog&)> dialogHook;
 
 private:
+    HeaderTextFields headerTextFields() const;
     void buildUi();
     void clearGrid();
     void fillAccounts();
@@ -106,6 +109,7 @@ private:
     QTableWidget* m_grid = nullptr;
     QPushButton* m_btnSave = nullptr;
     QPushButton* m_btnAudit = nullptr;
+    QPushButton* m_btnPrint = nullptr;
     QPushButton* m_btnSelect = nullptr;
 };
 
