@@ -239,6 +239,16 @@ void WarehouseBillForm::pickMissing(bills::BillField field)
 
 namespace hemu::ui {
 
+QString WarehouseBillForm::captionFor(const QString& verb) const
+{
+    // "新建盘点单", "查看调货单": these two name themselves without the 仓库.
+    if (stocktake())
+        return verb + QStringLiteral("盘点单");
+    if (transfer())
+        return verb + QStringLiteral("调货单");
+    return TradeBillForm::captionFor(verb);
+}
+
 bool WarehouseBillForm::requireFillTarget(bool needParty)
 {
     if (!transfer())

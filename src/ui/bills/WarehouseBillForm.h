@@ -42,6 +42,7 @@ public:
     void takeCount(const std::vector<bills::CountRow>& rows, const std::vector<int>& beyondFile);
 
 protected:
+    QString captionFor(const QString& verb) const override;
     void headerShown(const bills::BillHeader& header) override;
     void completeDocument(bills::BillDocument& doc) const override;
     void pickMissing(bills::BillField field) override;
