@@ -109,11 +109,16 @@ void WarehouseBillForm::buildStockOnly()
         findChild<QLabel*>(QString::fromLatin1(l))->hide();
     // Only the goods code, the counted quantity and the note take typing.
     const bills::LayoutColumns c = bills::layoutColumns(kind().layout);
+    // The three quantities read as numbers (right-aligned, in the count format); the book
+    // quantity and the difference are never typed.
     grid()->setEditableColumns({bills::LayoutColumns::kCode, bills::LayoutColumns::kQty, c.note},
-                               {bills::LayoutColumns::kQty});
+                               {bills::LayoutColumns::kPrice, bills::LayoutColumns::kQty, c.money});
     QAction* n5 = moreMenu()->addAction(QStringLiteral("从盘点机中导入"));
     n5->setObjectName(QStringLiteral("N5"));
     connect(n5, &QAction::triggered, this, &WarehouseBillForm::importCount);
+    // A viewed or saved bill takes no import: the entry is offered only while lines can change.
+    connect(moreMenu(), &QMenu::aboutToShow, this,
+            [this, n5] { n5->setEnabled(mode() != ViewMode && !grid()->isLocked()); });
 }
 
 void WarehouseBillForm::initGridTitles()
