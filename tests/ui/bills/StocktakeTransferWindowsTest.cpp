@@ -15,6 +15,8 @@
 
 #include "common/Gbk.h"
 #include "core/admin/OperatorRights.h"
+#include "core/printing/BillType.h"
+#include "core/setup/DemoBills.h"
 #include "core/setup/DemoData.h"
 #include "data/fb/ResultSet.h"
 #include "support/ScriptedMessenger.h"
@@ -29,6 +31,9 @@
 #include "ui/framework/RowsModel.h"
 #include "ui/main/MainWindow.h"
 #include "ui/main/PageHost.h"
+#include "ui/printing/BillReportWindow.h"
+#include "ui/printing/ReportPreviewDialog.h"
+#include "ui/printing/ShowReport.h"
 
 using namespace hemu;
 using namespace hemu::ui;
@@ -246,4 +251,53 @@ TEST(TransferWindows, WarehousesFirstThenSaveAndAudit)
     EXPECT_EQ(view.inStockCombo()->warehouse(), QStringLiteral("城东仓"));
     EXPECT_EQ(view.stockCombo()->warehouse(), QStringLiteral("总仓"));
     core::OperatorRights::current().reset();
+}
+
+// 打印 of both kinds goes through their own templates (btKCPD, btCKDB) with the bill's header,
+// lines and warehouses, and marks the bill printed.
+TEST(StocktakeTransferPrint, BothKindsPrintWithTheirTemplates)
+{
+    DemoSet demo;
+    setup::fillDemoBills(demo.set.dm(), QDate(2026, 6, 29));
+    struct Hooks
+    {
+        ~Hooks()
+        {
+            BillReportWindow::setRunHook(nullptr);
+            BillReportWindow::setPreviewHook(nullptr);
+        }
+    } hooks;
+    QStringList texts;
+    BillReportWindow::setPreviewHook([&](ReportPreviewDialog& preview) {
+        for (const auto& page : preview.report().pages)
+            for (const auto& item : page.items)
+                texts << item.text;
+        emit preview.printed();
+    });
+    BillReportWindow::setRunHook([&](BillReportWindow& window) {
+        window.setCurrentIndex(0);
+        window.preview();
+    });
+    for (const auto& [kind, table, warehouse] :
+         {std::tuple{btKCPD, "PDBILL", "总仓"}, std::tuple{btCKDB, "DBBILL", "城东仓"}}) {
+        texts.clear();
+        const QString code =
+            fb::scalar(
+                demo.set.connection(),
+                QStringLiteral("SELECT FIRST 1 BILLCODE FROM %1 WHERE ISSH=TRUE").arg(QLatin1String(table)))
+                .toString()
+                .trimmed();
+        ASSERT_FALSE(code.isEmpty()) << table;
+        EXPECT_TRUE(ShowReport(kind, code)) << table;
+        const QString all = texts.join(QLatin1Char('|'));
+        EXPECT_TRUE(all.contains(code)) << all.toStdString();
+        EXPECT_TRUE(all.contains(QString::fromUtf8(warehouse))) << all.toStdString();
+        EXPECT_FALSE(all.contains(QStringLiteral("表达式错误"))) << all.toStdString();
+        EXPECT_TRUE(
+            fb::scalar(demo.set.connection(),
+                       QStringLiteral("SELECT ISPRINT FROM %1 WHERE BILLCODE=:c").arg(QLatin1String(table)),
+                       {{QStringLiteral("c"), code}})
+                .toBool())
+            << table;
+    }
 }
