@@ -483,6 +483,7 @@ void TradeBillForm::pickMissing(bills::BillField field)
         pickParty();
         break;
     case bills::BillField::Person:
+    case bills::BillField::InWarehouse:
         break;
     case bills::BillField::Warehouse:
         dropDownWarehouse();
