@@ -48,6 +48,7 @@ private:
     void refuse(const QString& text); // "ERR " + text
     void malformed(const QString& why);
     void onAuth(const QString& user);
+    void giveNonce(const std::optional<DirClient>& client);
     void onProof(const QByteArray& proof);
     void startBackup(const QString& name, bool download);
     void backupDone(bool ok, const QString& error, bool download);
@@ -68,6 +69,7 @@ private:
     bool m_authenticated = false;
     DirClient m_client; // who the nonce was given to; what it may ask for once proved
     int m_badLines = 0;
+    int m_auths = 0;
     QTimer m_idle;
     QTimer m_authDeadline;
     bool m_finished = false;
