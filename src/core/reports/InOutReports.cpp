@@ -169,12 +169,17 @@ std::vector<ReportColumn> summaryColumns()
         const QString title = u(s.title);
         const bool hasAmount = name == QLatin1String("RK") || name == QLatin1String("CK") ||
                                branch(namesOf(s.measure)).hasAmount();
-        c.push_back({name + QStringLiteral("QTY"), title + u("总数量"), K::Count, true});
+        // The totals in blue (in) and green (out).
+        const QString color = name == QLatin1String("RK")   ? QStringLiteral("#0000ff")
+                              : name == QLatin1String("CK") ? QStringLiteral("#008040")
+                                                            : QString();
+        c.push_back({name + QStringLiteral("QTY"), title + u("总数量"), K::Count, true, {}, {}, color});
         if (hasAmount)
-            c.push_back({name + QStringLiteral("MONEY"), title + u("总金额"), K::Money, true});
+            c.push_back({name + QStringLiteral("MONEY"), title + u("总金额"), K::Money, true, {}, {}, color});
     }
-    c.push_back({QStringLiteral("THISQTY"), u("本期结余总数量"), K::Count, true});
-    c.push_back({QStringLiteral("NOWQTY"), u("现有库存数量"), K::Count, true});
+    const QString red = QStringLiteral("#ff0000");
+    c.push_back({QStringLiteral("THISQTY"), u("本期结余总数量"), K::Count, true, {}, {}, red});
+    c.push_back({QStringLiteral("NOWQTY"), u("现有库存数量"), K::Count, true, {}, {}, red});
     return c;
 }
 

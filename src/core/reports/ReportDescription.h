@@ -32,6 +32,7 @@ struct ReportColumn
     bool sum = false;
     QString trueText{};
     QString falseText{};
+    QString color{}; // text colour of the column's cells ("#008040"); empty for the grid's own
 };
 
 /// What a filter field of the left page takes and which picker fills it.
