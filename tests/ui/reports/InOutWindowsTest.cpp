@@ -12,6 +12,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStandardPaths>
+#include <QSortFilterProxyModel>
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTest>
@@ -386,4 +387,121 @@ TEST(InOutWindows, PartnerAndDepartmentDetails)
     EXPECT_EQ(gridRows(d, {QStringLiteral("CLASSNAME"), QStringLiteral("STYPE")}),
               QStringList({QStringLiteral("仓储部|生产入库单"), QStringLiteral("行政部|领用出库单"),
                            QStringLiteral("行政部|领用退回单")}));
+}
+
+namespace {
+
+void shoot(QWidget* w, const QString& dir, const char* name)
+{
+    QTest::qWait(300);
+    EXPECT_TRUE(w->grab().save(dir + QLatin1Char('/') + QString::fromLatin1(name)));
+}
+
+// Scrolls the grid so that a column is in view.
+void showColumn(ReportPage* page, const char* field)
+{
+    RowsModel* m = page->grid()->model();
+    const int c = m->columnOfField(QString::fromLatin1(field));
+    if (c >= 0 && m->rowCount() > 0)
+        page->grid()->view()->scrollTo(page->grid()->proxy()->mapFromSource(m->index(0, c)));
+}
+
+// 打印 of a detail window: the preview of its first template is pictured and written as PDF.
+void printToPdf(ReportPage* page, const QString& dir, const char* name)
+{
+    BillReportWindow::setPreviewHook([&](ReportPreviewDialog& preview) {
+        preview.resize(1100, 720);
+        preview.show();
+        shoot(&preview, dir, (QByteArray(name) + "-preview.png").constData());
+        EXPECT_TRUE(
+            preview.exportPdfTo(dir + QLatin1Char('/') + QString::fromLatin1(name) + QStringLiteral(".pdf")));
+    });
+    BillReportWindow::setRunHook([&](BillReportWindow& window) {
+        window.setCurrentIndex(0);
+        window.preview();
+    });
+    page->button(QStringLiteral("btnPrint"))->click();
+    BillReportWindow::setRunHook(nullptr);
+    BillReportWindow::setPreviewHook(nullptr);
+}
+
+} // namespace
+
+// The walk of a new user through the four windows on this month of the demo company, with
+// pictures, PDFs and workbooks. Runs only when HEMU_SCREENSHOT_DIR names the folder to write
+// into, under a real display.
+TEST(Screenshots, InOutReports)
+{
+    const QString dir = qEnvironmentVariable("HEMU_SCREENSHOT_DIR");
+    if (dir.isEmpty())
+        GTEST_SKIP() << "HEMU_SCREENSHOT_DIR not set";
+    QDir().mkpath(dir);
+    InOutDemo demo(QDate::currentDate());
+    MainWindow w;
+    w.resize(1366, 740);
+    w.show();
+    QTest::qWait(800);
+    auto exportXlsx = [&](ReportPage* page, const char* name) {
+        const QString path = dir + QLatin1Char('/') + QString::fromLatin1(name) + QStringLiteral(".xlsx");
+        FileDialogs::setSaveResponder([&](const QString&, const QString&) { return path; });
+        demo.messages.answer(false);
+        page->button(QStringLiteral("btnExcel"))->click();
+        FileDialogs::setSaveResponder(nullptr);
+        EXPECT_GT(QFileInfo(path).size(), 1000) << name;
+    };
+
+    ReportPage* sum = open(w, "mmJXCSUM", "frmInOutSum");
+    ASSERT_NE(sum, nullptr);
+    shoot(&w, dir, "inout-summary.png");
+    // The transfer and the stocktake beside the totals: the other kinds' columns hidden as
+    // 表格列设置 would.
+    {
+        RowsModel* m = sum->grid()->model();
+        for (const char* f :
+             {"SPKG",      "SPDW",      "SPCOLOR",   "SPPINPAI",  "SPSN",      "CKJHQTY",   "CKJHMONEY",
+              "CKTHQTY",   "CKTHMONEY", "SXCHMONEY", "SXTHMONEY", "SPRKQTY",   "SPRKMONEY", "SPCKQTY",
+              "SPCKMONEY", "LRCHQTY",   "LRCHMONEY", "LRTHQTY",   "LRTHMONEY", "SCRKQTY",   "SCRKMONEY"})
+            sum->grid()->view()->setColumnHidden(m->columnOfField(QString::fromLatin1(f)), true);
+        showColumn(sum, "SPCODE");
+    }
+    shoot(&w, dir, "inout-summary-transfer-stocktake.png");
+    exportXlsx(sum, "inout-summary");
+
+    ReportPage* detail = open(w, "mmJXCDetail", "frmInOutDetail");
+    ASSERT_NE(detail, nullptr);
+    detail->statusButton(StatusChoice::All)->click();
+    // Newest first (two clicks on the date's title): the draft, the stocktake and the transfer.
+    detail->sortByColumn(detail->grid()->model()->columnOfField(QStringLiteral("DDATE")));
+    detail->sortByColumn(detail->grid()->model()->columnOfField(QStringLiteral("DDATE")));
+    detail->grid()->setCurrentSourceRow(-1);
+    shoot(&w, dir, "inout-detail-all.png");
+    printToPdf(detail, dir, "inout-detail");
+    exportXlsx(detail, "inout-detail");
+
+    ReportPage* unit = open(w, "mmInOutDetailByUnit", "frmInOutDetailByUnit");
+    ASSERT_NE(unit, nullptr);
+    const QString customer =
+        fb::scalar(
+            demo.set.connection(),
+            QStringLiteral("SELECT FIRST 1 CUSNAME FROM BUSBILL WHERE BILLTYPE='XS' AND DDATE>=:d ORDER BY "
+                           "BILLCODE"),
+            {{QStringLiteral("d"), unit->beginDate()->date()}})
+            .toString();
+    unit->setFilter(QStringLiteral("cbbUnit"), customer);
+    unit->statusButton(StatusChoice::All)->click();
+    shoot(&w, dir, "inout-partner-detail.png");
+    printToPdf(unit, dir, "inout-partner-detail");
+    exportXlsx(unit, "inout-partner-detail");
+
+    ReportPage* dept = open(w, "mmInOutDetailByDept", "frmInOutDetailByDept");
+    ASSERT_NE(dept, nullptr);
+    dept->beginDate()->setDate(dept->beginDate()->date().addMonths(-1));
+    dept->refreshRecord();
+    shoot(&w, dir, "inout-department-detail.png");
+    printToPdf(dept, dir, "inout-department-detail");
+    exportXlsx(dept, "inout-department-detail");
+    // Only the four questions whether to open the exported workbook.
+    EXPECT_EQ(demo.messages.messages().size(), 4u)
+        << demo.messages.texts().join(QLatin1Char('\n')).toStdString();
+    core::OperatorRights::current().reset();
 }
