@@ -51,11 +51,14 @@ struct InOutDemo
     test::ScriptedMessenger messages;
     QDate today;
 
-    explicit InOutDemo(const QDate& day) : today(day)
+    // `extras`: the three bills above besides the demo's own transfer, count and draft.
+    explicit InOutDemo(const QDate& day, bool extras = true) : today(day)
     {
         setup::fillDemoMasterData(set.connection());
         set.dm().userName = QStringLiteral("admin");
         setup::fillDemoBills(set.dm(), today);
+        if (!extras)
+            return;
         book(bills::KindId::Transfer, QStringLiteral("S00001"), Decimal::fromInt(5), today.addDays(-3), true);
         book(bills::KindId::Stocktake, QStringLiteral("S00002"), Decimal::fromInt(-2), today.addDays(-2),
              true);
@@ -436,7 +439,7 @@ TEST(Screenshots, InOutReports)
     if (dir.isEmpty())
         GTEST_SKIP() << "HEMU_SCREENSHOT_DIR not set";
     QDir().mkpath(dir);
-    InOutDemo demo(QDate::currentDate());
+    InOutDemo demo(QDate::currentDate(), false); // the demo company as it comes
     MainWindow w;
     w.resize(1366, 740);
     w.show();
@@ -458,9 +461,10 @@ TEST(Screenshots, InOutReports)
     {
         RowsModel* m = sum->grid()->model();
         for (const char* f :
-             {"SPKG",      "SPDW",      "SPCOLOR",   "SPPINPAI",  "SPSN",      "CKJHQTY",   "CKJHMONEY",
-              "CKTHQTY",   "CKTHMONEY", "SXCHMONEY", "SXTHMONEY", "SPRKQTY",   "SPRKMONEY", "SPCKQTY",
-              "SPCKMONEY", "LRCHQTY",   "LRCHMONEY", "LRTHQTY",   "LRTHMONEY", "SCRKQTY",   "SCRKMONEY"})
+             {"SPKG",      "SPDW",      "SPCOLOR",     "SPPINPAI",     "SPSN",      "CKJHQTY",   "CKJHMONEY",
+              "CKTHQTY",   "CKTHMONEY", "SXCHMONEY",   "SXTHMONEY",    "SPRKQTY",   "SPRKMONEY", "SPCKQTY",
+              "SPCKMONEY", "LRCHQTY",   "LRCHMONEY",   "LRTHQTY",      "LRTHMONEY", "SCRKQTY",   "SCRKMONEY",
+              "SXCHQTY",   "SXTHQTY",   "CKDBINMONEY", "CKDBOUTMONEY", "RKMONEY",   "CKMONEY"})
             sum->grid()->view()->setColumnHidden(m->columnOfField(QString::fromLatin1(f)), true);
         showColumn(sum, "SPCODE");
     }
