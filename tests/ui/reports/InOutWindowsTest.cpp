@@ -26,6 +26,7 @@
 #include "core/setup/DemoBills.h"
 #include "core/setup/DemoData.h"
 #include "data/fb/ResultSet.h"
+#include "data/fb/Transaction.h"
 #include "support/ScriptedMessenger.h"
 #include "support/TestAccountSet.h"
 #include "ui/framework/DataGrid.h"
@@ -508,4 +509,36 @@ TEST(Screenshots, InOutReports)
     EXPECT_EQ(demo.messages.messages().size(), 4u)
         << demo.messages.texts().join(QLatin1Char('\n')).toStdString();
     core::OperatorRights::current().reset();
+}
+
+// A statement the database refuses: the summary warns, the details show an error, each with
+// its own text before the database's message, and the grid stays empty.
+TEST(InOutWindows, LoadFailuresShowTheirTexts)
+{
+    test::TestAccountSet set;
+    test::ScriptedMessenger messages;
+    {
+        fb::Transaction tx(set.connection());
+        fb::exec(tx, QStringLiteral("ALTER TABLE PDBILL_2 DROP SPQTY"));
+        tx.commit();
+    }
+    using Kind = test::ScriptedMessenger::Kind;
+    const struct
+    {
+        const char* window;
+        Kind kind;
+        const char* prefix;
+    } cases[] = {{"TfrmInOutSum", Kind::Warning, "生成商品进出存汇总表出错,请重试："},
+                 {"TfrmInOutDetail", Kind::Error, "生成商品出入库明细报表错误,请重试："}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.window);
+        messages.clear();
+        ReportPage page(*reports::findReport(QString::fromLatin1(c.window)));
+        ASSERT_EQ(messages.messages().size(), 1u) << messages.texts().join(QLatin1Char('\n')).toStdString();
+        EXPECT_EQ(messages.last().kind, c.kind);
+        EXPECT_TRUE(messages.last().text.startsWith(QString::fromUtf8(c.prefix)))
+            << messages.last().text.toStdString();
+        EXPECT_GT(messages.last().text.size(), QString::fromUtf8(c.prefix).size());
+        EXPECT_EQ(page.grid()->model()->rowCount(), 0);
+    }
 }
