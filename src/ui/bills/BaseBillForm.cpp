@@ -411,6 +411,14 @@ void BaseBillForm::save()
     QPushButton* btnSH = button(QStringLiteral("btnSH"));
     if (!btnSave->isEnabled())
         return;
+    // A number typed into a cell the caret never left still reads as typed ("3"): the lines
+    // take their display formats first, so the bill stores and shows what the formats say.
+    {
+        bills::BillGrid g = m_grid->data();
+        showInFormats(g);
+        m_grid->setData(g);
+        recalc();
+    }
     try {
         if (!checkBill())
             return;

@@ -9,6 +9,7 @@
 #include "data/Dm.h"
 #include "data/fb/DbError.h"
 #include "ui/bills/BillGridWidget.h"
+#include "ui/bills/BillListCaptions.h"
 #include "ui/bills/PickEdit.h"
 #include "ui/bills/StockCombo.h"
 #include "ui/masterdata/ClassSelectDialog.h"
@@ -141,6 +142,18 @@ void WarehouseBillForm::completeDocument(bills::BillDocument& doc) const
     h.lrMan = m_edtPerson->text().trimmed();
     h.cusCode.clear();
     h.cusName.clear();
+}
+
+const std::vector<ListCaptionLink>& WarehouseBillForm::headerCaptionLinks() const
+{
+    static const std::vector<ListCaptionLink> links = [] {
+        std::vector<ListCaptionLink> out = tradeHeaderCaptionLinks();
+        out.push_back({QStringLiteral("InOutType"), QStringLiteral("lbedtInOutTypeBox")});
+        out.push_back({QStringLiteral("DeptID"), QStringLiteral("lbedtDeptBox")});
+        out.push_back({QStringLiteral("LRMan"), QStringLiteral("lbedtLRManBox")});
+        return out;
+    }();
+    return links;
 }
 
 void WarehouseBillForm::pickMissing(bills::BillField field)
