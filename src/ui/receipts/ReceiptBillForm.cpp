@@ -215,8 +215,8 @@ void ReceiptBillForm::buildUi()
     m_grid->setColumnWidth(kNote, 200);
     root->addWidget(m_grid, 1);
 
-    connect(m_btnSave, &QPushButton::clicked, this, [this] { save(); });
-    connect(m_btnAudit, &QPushButton::clicked, this, [this] { auditBill(); });
+    connect(m_btnSave, &QPushButton::clicked, this, &ReceiptBillForm::saveClicked);
+    connect(m_btnAudit, &QPushButton::clicked, this, &ReceiptBillForm::auditClicked);
     connect(print, &QPushButton::clicked, this, &ReceiptBillForm::print);
     connect(m_btnSelect, &QPushButton::clicked, this, &ReceiptBillForm::selectBills);
     connect(del, &QPushButton::clicked, this, [this] {
@@ -227,7 +227,14 @@ void ReceiptBillForm::buildUi()
             deleteRow(row);
     });
     connect(close, &QPushButton::clicked, this, &QDialog::reject);
+    // What the user types or picks makes the bill unsaved (derived fields do not).
+    for (QLineEdit* e : {m_edtMyCode, m_edtEmp, m_edtCus, m_edtNote})
+        connect(e, &QLineEdit::textChanged, this, [this] { m_dirty = true; });
+    connect(m_dDate, &QDateEdit::dateChanged, this, [this] { m_dirty = true; });
+    connect(m_cbbBank, &QComboBox::currentTextChanged, this, [this] { m_dirty = true; });
+    connect(m_chkAdvance, &QCheckBox::toggled, this, [this] { m_dirty = true; });
     connect(m_grid, &QTableWidget::itemChanged, this, [this](QTableWidgetItem* item) {
+        m_dirty = true;
         if (item->column() != kPay)
             return;
         // A typed amount shows in the money format once left; text that is no number stays
@@ -340,6 +347,7 @@ bool ReceiptBillForm::prepareAdd()
     m_cbbBank->setCurrentIndex(-1);
     clearGrid();
     applyMode();
+    m_dirty = false;
     return true;
 }
 
@@ -398,6 +406,7 @@ bool ReceiptBillForm::load(const QString& code)
     for (int r = lines.size(); r < kRows; ++r)
         setCell(r, kNo, QString::number(++last));
     m_grid->blockSignals(false);
+    m_dirty = false;
     return true;
 }
 
@@ -510,6 +519,7 @@ void ReceiptBillForm::fillBills(const std::vector<SelectBillDialog::Picked>& pic
                 "您批量选择的信息条数已超出表格现有的空行数，部份被截断，请在下一张单中录入。"));
     }
     m_grid->blockSignals(false);
+    m_dirty = true;
     recalcTotal();
 }
 
@@ -531,6 +541,7 @@ void ReceiptBillForm::deleteRow(int row)
         }
     }
     m_grid->blockSignals(false);
+    m_dirty = true;
     recalcTotal();
 }
 
@@ -613,6 +624,11 @@ bool ReceiptBillForm::save()
 {
     if (m_opt == ViewMode || m_audited || !checkBill())
         return false;
+    return store();
+}
+
+bool ReceiptBillForm::store()
+{
     bills::BillDocument doc = document();
     try {
         bills::BillService svc(Dm::current());
@@ -630,7 +646,65 @@ bool ReceiptBillForm::save()
         return false;
     }
     setWindowTitle(m_side.editTitle);
+    m_dirty = false;
     return true;
+}
+
+void ReceiptBillForm::saveClicked()
+{
+    if (!m_btnSave->isEnabled() || m_opt == ViewMode || m_audited || !checkBill())
+        return;
+    bool ok = false;
+    {
+        ProgressScope progress(QStringLiteral("正在存入数据，请稍后..."));
+        ok = store();
+    }
+    if (!ok) {
+        ShowError(QStringLiteral("保存失败"));
+        return;
+    }
+    if (!m_btnAudit->isEnabled()) {
+        ShowTip(QStringLiteral("单据已成功存入草稿。"));
+        return;
+    }
+    if (Dm::current().settings().SaveAndSh) {
+        if (auditStored())
+            ShowTip(QStringLiteral("单据信息已保存并审核入账成功。"));
+        else
+            ShowError(QStringLiteral("单据审核失败，请关闭该窗口，刷新后重试。"));
+        return;
+    }
+    if (!AskYesNo(QStringLiteral("单据信息已成功存入草稿，审核后单据正式生效，是否审核？")))
+        return;
+    if (auditStored())
+        ShowTip(QStringLiteral("单据信息已审核入账成功。"));
+    else
+        ShowError(QStringLiteral("单据审核失败，请关闭该窗口，刷新后重试。"));
+}
+
+void ReceiptBillForm::auditClicked()
+{
+    if (!m_btnAudit->isEnabled())
+        return;
+    if (auditBill())
+        ShowTip(QStringLiteral("审核成功，本单据已生效！"));
+}
+
+void ReceiptBillForm::done(int result)
+{
+    if (!m_closing && m_dirty && m_opt != ViewMode && !m_audited && m_btnSave->isEnabled()) {
+        m_closing = true;
+        const bool saveNow = AskYesNo(
+            QStringLiteral("修改状态如更改了单据信息请点【保存】按钮保存信息，点【是】按钮执行保存。"));
+        if (saveNow)
+            saveClicked();
+        m_closing = false;
+        // A refused or failed save keeps the window open with what the user entered; asked
+        // again on the next close, 否 leaves.
+        if (saveNow && m_dirty)
+            return;
+    }
+    QDialog::done(result);
 }
 
 bool ReceiptBillForm::auditBill()
@@ -650,6 +724,12 @@ bool ReceiptBillForm::auditBill()
     // What the window shows is what gets audited: unsaved changes are saved first.
     if (m_opt != ViewMode && !m_audited && !save())
         return false;
+    return auditStored();
+}
+
+bool ReceiptBillForm::auditStored()
+{
+    bills::BillService svc(Dm::current());
     try {
         const bills::BillOutcome r = svc.audit(m_kind, code(), false);
         if (r == bills::BillOutcome::AlreadyAudited) {
