@@ -121,7 +121,8 @@ void ReceiptBillForm::buildUi()
     m_btnAudit = button("btnSH", "审核");
     QPushButton* print = button("btnPrint", "打印");
     m_btnSelect = button("btnSelectSP", "选择单据");
-    QPushButton* del = button("btnDelRow", "删除选中行");
+    m_btnDelRow = button("btnDelRow", "删除选中行");
+    QPushButton* del = m_btnDelRow;
     bar->addStretch();
     QPushButton* close = button("btnClose", "关闭");
     root->addLayout(bar);
@@ -189,7 +190,7 @@ void ReceiptBillForm::buildUi()
     QAction* pickCus = m_edtCus->addAction(style()->standardIcon(QStyle::SP_FileDialogDetailedView),
                                            QLineEdit::TrailingPosition);
     connect(pickCus, &QAction::triggered, this, [this] {
-        if (m_opt == ViewMode)
+        if (m_opt == ViewMode || m_audited)
             return;
         if (const auto choice = PartnerPicker::pick(this))
             setPartner(choice->code, choice->name);
@@ -197,7 +198,7 @@ void ReceiptBillForm::buildUi()
     QAction* pickEmp = m_edtEmp->addAction(style()->standardIcon(QStyle::SP_FileDialogDetailedView),
                                            QLineEdit::TrailingPosition);
     connect(pickEmp, &QAction::triggered, this, [this] {
-        if (m_opt == ViewMode)
+        if (m_opt == ViewMode || m_audited)
             return;
         if (const auto choice = EmployeePicker::pick(this))
             m_edtEmp->setText(choice->name);
@@ -221,7 +222,7 @@ void ReceiptBillForm::buildUi()
     connect(m_btnSelect, &QPushButton::clicked, this, &ReceiptBillForm::selectBills);
     connect(del, &QPushButton::clicked, this, [this] {
         const int row = m_grid->currentRow();
-        if (m_opt == ViewMode || row < 0 || cell(row, kCode).isEmpty())
+        if (m_opt == ViewMode || m_audited || row < 0 || cell(row, kCode).isEmpty())
             return;
         if (AskYesNo(QStringLiteral("是否要删除选中的信息行？删除后不能恢复。")))
             deleteRow(row);
@@ -455,6 +456,7 @@ void ReceiptBillForm::applyMode()
     m_btnSave->setEnabled(editable);
     m_btnAudit->setEnabled(!m_audited);
     m_btnSelect->setEnabled(editable);
+    m_btnDelRow->setEnabled(editable);
     m_dDate->setEnabled(editable);
     m_cbbBank->setEnabled(editable);
     m_chkAdvance->setEnabled(editable);

@@ -127,6 +127,7 @@ private:
     QPushButton* m_btnSave = nullptr;
     QPushButton* m_btnAudit = nullptr;
     QPushButton* m_btnSelect = nullptr;
+    QPushButton* m_btnDelRow = nullptr;
 };
 
 } // namespace hemu::ui

@@ -2,6 +2,7 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QTableWidget>
 
 #include <gtest/gtest.h>
@@ -124,6 +125,11 @@ TEST(ReceiptWindows, ReceiptPicksDeliveriesAndAReturnSettlesThemAndTheListTakesI
     form.selectBills(); // no customer yet
     EXPECT_TRUE(w.msgs.saw(Kind::Warning, QStringLiteral("请选择本次收款的客户。")));
 
+    {
+        // The picker's footer counts the return against what is owed.
+        SelectBillDialog picker(side, QStringLiteral("C1"));
+        EXPECT_EQ(picker.footer()->text(), QStringLiteral("共 3 张单据，未收付款金额合计 150.00"));
+    }
     form.setPartner(QStringLiteral("C1"), QStringLiteral("华联超市"));
     form.dialogHook = tick({xs1, xs2, xt});
     form.selectBills();
@@ -165,6 +171,7 @@ TEST(ReceiptWindows, ReceiptPicksDeliveriesAndAReturnSettlesThemAndTheListTakesI
     ASSERT_TRUE(form.auditBill());
     const QString sk = form.code();
     EXPECT_TRUE(form.stamp()->isVisibleTo(&form));
+    EXPECT_FALSE(form.findChild<QPushButton*>(QStringLiteral("btnDelRow"))->isEnabled());
     EXPECT_EQ(w.num(QStringLiteral("SELECT BANKMONEY FROM ZLBANK WHERE BANKCODE='B1' AND '' = :c")),
               d("120"));
     // The full one left the picker, the part one shows what is still open.
