@@ -411,20 +411,20 @@ void BaseBillForm::save()
     QPushButton* btnSH = button(QStringLiteral("btnSH"));
     if (!btnSave->isEnabled())
         return;
-    // A number typed into a cell the caret never left still reads as typed ("3"): the lines
-    // take their display formats first, so the bill stores and shows what the formats say.
-    {
-        bills::BillGrid g = m_grid->data();
-        showInFormats(g);
-        m_grid->setData(g);
-        recalc();
-    }
     try {
         if (!checkBill())
             return;
     } catch (const DecimalOverflow& e) {
         ShowWarning(QString::fromUtf8(e.what()));
         return;
+    }
+    // A number typed into a cell the caret never left still reads as typed ("3"): the checked
+    // lines take their display formats, so the bill stores and shows what the formats say.
+    {
+        bills::BillGrid g = m_grid->data();
+        showInFormats(g);
+        m_grid->setData(g);
+        recalc();
     }
     std::optional<ProgressScope> progress;
     progress.emplace(QStringLiteral("正在存入数据，请稍后..."));
