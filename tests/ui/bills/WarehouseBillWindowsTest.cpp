@@ -11,6 +11,8 @@
 
 #include "core/admin/OperatorRights.h"
 #include "core/bills/BillService.h"
+#include "core/printing/BillType.h"
+#include "core/setup/DemoBills.h"
 #include "core/setup/DemoData.h"
 #include "data/fb/ResultSet.h"
 #include "support/ScriptedMessenger.h"
@@ -24,6 +26,9 @@
 #include "ui/framework/RowsModel.h"
 #include "ui/main/MainWindow.h"
 #include "ui/main/PageHost.h"
+#include "ui/printing/BillReportWindow.h"
+#include "ui/printing/ReportPreviewDialog.h"
+#include "ui/printing/ShowReport.h"
 
 using namespace hemu;
 using namespace hemu::ui;
@@ -265,5 +270,63 @@ TEST(WarehouseBills, ListsRefuseAuditedBillsAndTheirWindowsTakeTheListCaptions)
         EXPECT_EQ(demo.messages.last().text, QStringLiteral("去审成功。"));
         list.unauditRecord();
         EXPECT_EQ(demo.messages.last().text, QStringLiteral("单据已经处于未审核状态，不需执行此操作。"));
+    }
+}
+
+// 打印 of the five kinds goes through their own templates with the bill's code, warehouse and
+// type or department, without an expression fault, and marks the bill printed.
+TEST(WarehouseBills, EveryKindPrintsWithItsTemplate)
+{
+    DemoSet demo;
+    setup::fillDemoBills(demo.set.dm(), QDate(2026, 6, 29));
+    struct Hooks
+    {
+        ~Hooks()
+        {
+            BillReportWindow::setRunHook(nullptr);
+            BillReportWindow::setPreviewHook(nullptr);
+        }
+    } hooks;
+    QStringList texts;
+    BillReportWindow::setPreviewHook([&](ReportPreviewDialog& preview) {
+        for (const auto& page : preview.report().pages)
+            for (const auto& item : page.items)
+                texts << item.text;
+        emit preview.printed();
+    });
+    BillReportWindow::setRunHook([&](BillReportWindow& window) {
+        window.setCurrentIndex(0);
+        window.preview();
+    });
+    const struct
+    {
+        TBillType print;
+        const char* table;
+        const char* type;
+        const char* shown; // the in/out type or the department the template prints
+    } cases[] = {{btSPCK, "RKBILL", "CK", "报损出库"},
+                 {btSPRK, "RKBILL", "RK", "样品入库"},
+                 {btLRCH, "LRBILL", "LR", "行政部"},
+                 {btLRTH, "LRBILL", "LT", "行政部"},
+                 {btSCRK, "LRBILL", "SC", "仓储部"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.type);
+        texts.clear();
+        const QString code = demo.value(QStringLiteral("SELECT FIRST 1 BILLCODE FROM %1 WHERE BILLTYPE=:t")
+                                            .arg(QLatin1String(c.table)),
+                                        {{QStringLiteral("t"), QString::fromLatin1(c.type)}})
+                                 .toString()
+                                 .trimmed();
+        ASSERT_FALSE(code.isEmpty());
+        EXPECT_TRUE(ShowReport(c.print, code));
+        const QString all = texts.join(QLatin1Char('|'));
+        EXPECT_TRUE(all.contains(code)) << all.toStdString();
+        EXPECT_TRUE(all.contains(QStringLiteral("总仓"))) << all.toStdString();
+        EXPECT_TRUE(all.contains(QString::fromUtf8(c.shown))) << all.toStdString();
+        EXPECT_FALSE(all.contains(QStringLiteral("表达式错误"))) << all.toStdString();
+        EXPECT_TRUE(
+            demo.value(QStringLiteral("SELECT ISPRINT FROM %1 WHERE BILLCODE=:c").arg(QLatin1String(c.table)),
+                       {{QStringLiteral("c"), code}})
+                .toBool());
     }
 }
