@@ -164,6 +164,9 @@ TEST(WarehouseBills, OtherReceiptNeedsTheTypeNotThePartner)
     form.stockCombo()->setWarehouse(QStringLiteral("总仓"));
     form.grid()->setCurrentCell(0, 1);
     form.fillSpToGrid({QStringLiteral("S00002")});
+    // A second line in row 3 with row 2 left empty.
+    form.grid()->setCurrentCell(2, 1);
+    form.fillSpToGrid({QStringLiteral("S00003")});
     form.typeEdit()->setText(QStringLiteral("样品入库"));
     demo.messages.answer(false); // save as a draft
     form.save();
@@ -175,6 +178,13 @@ TEST(WarehouseBills, OtherReceiptNeedsTheTypeNotThePartner)
                   .toString()
                   .trimmed(),
               QStringLiteral("样品入库"));
+    // The stored lines keep the grid's row numbers, gap included.
+    EXPECT_EQ(
+        demo.value(QStringLiteral("SELECT LIST(SH, ',') FROM (SELECT SH FROM RKBILL_2 WHERE BILLCODE=:c "
+                                  "ORDER BY SH)"),
+                   {{QStringLiteral("c"), code}})
+            .toString(),
+        QStringLiteral("1,3"));
 }
 
 namespace {
