@@ -12,6 +12,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRegularExpressionValidator>
+#include <QShowEvent>
 #include <QSignalBlocker>
 #include <QStyle>
 #include <QStyledItemDelegate>
@@ -25,6 +26,7 @@
 #include "data/Dm.h"
 #include "data/fb/DbError.h"
 #include "data/fb/Transaction.h"
+#include "ui/main/Rights.h"
 #include "ui/masterdata/EmployeePicker.h"
 #include "ui/masterdata/PartnerPicker.h"
 #include "ui/printing/ShowReport.h"
@@ -709,6 +711,12 @@ void ReceiptBillForm::done(int result)
     QDialog::done(result);
 }
 
+void ReceiptBillForm::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+    applyRights(this, m_kind.menuName);
+}
+
 bool ReceiptBillForm::auditBill()
 {
     bills::BillService svc(Dm::current());
@@ -748,6 +756,7 @@ bool ReceiptBillForm::auditStored()
     if (!m_edtCus->text().isEmpty())
         setPartner(before(m_edtCus->text()), after(m_edtCus->text()));
     applyMode();
+    m_dirty = false; // the balance shown afresh is no change of the user's
     return true;
 }
 

@@ -89,6 +89,8 @@ protected:
     /// Every way out passes here: unsaved changes of a bill that can still be saved bring the
     /// other bill windows' question; a save refused on the way out keeps the window open.
     void done(int result) override;
+    /// The operator's rights of the list's menu item apply to the window's buttons.
+    void showEvent(QShowEvent* event) override;
 
 private:
     void buildUi();

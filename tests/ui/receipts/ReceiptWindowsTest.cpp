@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include "core/admin/OperatorRights.h"
 #include "core/bills/BillService.h"
 #include "data/Dm.h"
 #include "data/fb/ResultSet.h"
@@ -383,4 +384,15 @@ TEST(ReceiptWindows, SaveAsksToAuditClosingAsksToSaveAndAuditSavesFirst)
     w.msgs.clear();
     again.reject();
     EXPECT_FALSE(w.msgs.saw(Kind::Question, unsaved));
+
+    // A clerk without 审核 on the receipt list finds the window's 审核 disabled.
+    core::OperatorRights::current().setRows(
+        QStringLiteral("E00001"),
+        {{605, 6, QStringLiteral("mmSXSK"), true, 1}, {60504, 605, QStringLiteral("btnSh"), false, 0}});
+    ReceiptBillForm clerk(kind);
+    ASSERT_TRUE(clerk.prepareAdd());
+    clerk.show();
+    EXPECT_FALSE(clerk.findChild<QPushButton*>(QStringLiteral("btnSH"))->isEnabled());
+    EXPECT_TRUE(clerk.findChild<QPushButton*>(QStringLiteral("btnSave"))->isEnabled());
+    core::OperatorRights::current().reset();
 }
