@@ -26,6 +26,7 @@
 #include "data/Dm.h"
 #include "data/fb/DbError.h"
 #include "data/fb/Transaction.h"
+#include "ui/bills/BillStamp.h"
 #include "ui/main/Rights.h"
 #include "ui/masterdata/EmployeePicker.h"
 #include "ui/masterdata/PartnerPicker.h"
@@ -135,16 +136,20 @@ void ReceiptBillForm::buildUi()
     big.setPointSize(big.pointSize() + 8);
     big.setBold(true);
     m_title->setFont(big);
-    m_stamp = new QLabel(QStringLiteral("已审核"), this);
+    // The seals of the other bill windows: 已审核 (imgYes) or 未审核 (imgNo).
+    m_stamp = new QLabel(this);
     m_stamp->setObjectName(QStringLiteral("imgYes"));
-    m_stamp->setStyleSheet(
-        QStringLiteral("color: red; border: 2px solid red; padding: 2px; font-weight: bold;"));
+    m_stamp->setPixmap(billStamp(true));
     m_stamp->setVisible(false);
+    m_stampNo = new QLabel(this);
+    m_stampNo->setObjectName(QStringLiteral("imgNo"));
+    m_stampNo->setPixmap(billStamp(false));
     auto* titleRow = new QHBoxLayout;
     titleRow->addStretch();
     titleRow->addWidget(m_title);
     titleRow->addStretch();
     titleRow->addWidget(m_stamp);
+    titleRow->addWidget(m_stampNo);
     root->addLayout(titleRow);
 
     auto* head = new QGridLayout;
@@ -159,6 +164,7 @@ void ReceiptBillForm::buildUi()
         head->addWidget(w, row, 2 * col + 1);
     };
     m_edtCode = edit("edtCode", true);
+    m_edtCode->setStyleSheet(QStringLiteral("QLineEdit { background: rgb(235,235,235); }"));
     m_dDate = new QDateEdit(QDate::currentDate(), this);
     m_dDate->setObjectName(QStringLiteral("dDate"));
     m_dDate->setCalendarPopup(true);
@@ -455,6 +461,7 @@ void ReceiptBillForm::applyMode()
 {
     const bool editable = m_opt != ViewMode && !m_audited;
     m_stamp->setVisible(m_audited);
+    m_stampNo->setVisible(!m_audited);
     m_btnSave->setEnabled(editable);
     m_btnAudit->setEnabled(!m_audited);
     m_btnSelect->setEnabled(editable);

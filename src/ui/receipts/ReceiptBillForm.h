@@ -115,6 +115,7 @@ private:
     QString m_lastDate;
     QLabel* m_title = nullptr;
     QLabel* m_stamp = nullptr;
+    QLabel* m_stampNo = nullptr;
     QLineEdit* m_edtCode = nullptr;
     QDateEdit* m_dDate = nullptr;
     QLineEdit* m_edtMyCode = nullptr;
