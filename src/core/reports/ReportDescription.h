@@ -59,6 +59,7 @@ struct ReportFilter
     QString column;       // column compared with the value: "a.CUSNAME"
     QString goodsField{}; // Goods: field taken from the picked goods ("SPCODE")
     int typeList = 0;     // TypeList: ZLTYPE kind
+    QString branch{};     // only in the "{filters:<branch>}" markers (one side of a union); empty: all
 };
 
 /// The audit-state choice 状态选项 of the windows that have it.
@@ -96,8 +97,8 @@ enum class ChartKind
 ///
 /// `sql` is the complete statement with ":dDate1"/":dDate2" where the period applies and the
 /// marker "{filters}" (one or more times) where the conditions of the ticked filters and of
-/// the status choice go. Only fixed identifiers of this table ever reach the text; every
-/// value is a parameter.
+/// the status choice go; a union side marked "{filters:XS}" also gets the filters of branch XS. Only fixed
+/// identifiers of this table ever reach the text; every value is a parameter.
 struct ReportVariant
 {
     QString caption; // group mode shown in the 统计类型 combo; empty for the only variant
@@ -133,6 +134,7 @@ struct ReportDescription
     QStringList notes{}; // labels of the left page ("提醒：未审核单据不在统计范围内")
     ChartKind chart = ChartKind::None;
     bool fixedCaptions = false; // the column settings never rename the titles
+    bool fitColumns = false;    // column widths fitted to the contents after each run
 
     /// Component name (layout file, rights): the window class without its "T" ("frmDaySale").
     QString objectName() const { return window.mid(1); }
@@ -149,5 +151,8 @@ QStringList reportWindowNames();
 std::vector<ReportDescription> salesReports();
 /// The customer receivable and supplier payable counts and the account balance detail.
 std::vector<ReportDescription> balanceReports();
+/// The bill detail windows (明细表) and the bill count windows (统计表).
+std::vector<ReportDescription> billDetailReports();
+std::vector<ReportDescription> billCountReports();
 
 } // namespace hemu::reports
