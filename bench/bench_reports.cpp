@@ -3,7 +3,7 @@
 // each beside isql running the same statement on the same file; and the peak memory of the
 // program while it shows a report of about a million rows.
 //
-//   bench_reports --home DIR --name NAME --year YYYY [--month M] [--rounds R]
+//   bench_reports --home DIR --name NAME --year YYYY [--month M] [--rounds R] [--part all|bills]
 //
 // Times are medians of R rounds; isql runs first, while this process has not opened the file
 // (the embedded engine lets one process at a time hold it), isql's own start-up measured with
@@ -127,6 +127,86 @@ struct Bench
     }
 };
 
+// ---- Bill detail and count windows ------------------------------------------------------
+// Every detail window and every group mode of every count window for a month and a year,
+// beside isql running the same statements. Self-contained: it runs its isql figures first,
+// then opens the file itself and closes it again before the other reports are measured.
+void benchBillReports(const Bench& b, int year, int month)
+{
+    const QDate monthFrom(year, month, 1);
+    struct Run
+    {
+        QString title;
+        const ReportDescription* report;
+        int variant;
+        ReportStatement statement;
+        double isqlStatement = 0;
+        double isqlSums = 0;
+    };
+    std::vector<Run> runs;
+    std::vector<ReportDescription> all = billDetailReports();
+    for (ReportDescription& d : billCountReports())
+        all.push_back(std::move(d));
+    for (const ReportDescription& listed : all) {
+        const ReportDescription* d = findReport(listed.window);
+        for (int v = 0; v < int(d->variants.size()); ++v)
+            for (const bool wholeYear : {false, true}) {
+                ReportRequest r = defaultRequest(*d, monthFrom);
+                r.from = wholeYear ? QDate(year, 1, 1) : monthFrom;
+                r.to = wholeYear ? QDate(year, 12, 31) : monthFrom.addMonths(1).addDays(-1);
+                r.variant = v;
+                const QString mode = d->variants[size_t(v)].caption;
+                runs.push_back({QStringLiteral("%1%2 (%3)")
+                                    .arg(d->window, mode.isEmpty() ? QString() : QLatin1Char(' ') + mode,
+                                         wholeYear ? QStringLiteral("year %1").arg(year)
+                                                   : QStringLiteral("month %1-%2").arg(year).arg(month)),
+                                d, v, buildStatement(*d, r)});
+            }
+    }
+    for (Run& run : runs) {
+        std::vector<double> st, sums;
+        const ReportStatement s = sumStatement(*run.report, run.statement, run.variant);
+        for (int r = 0; r < b.rounds; ++r) {
+            st.push_back(b.isqlMs(run.statement.sql, run.statement.params));
+            sums.push_back(s.sql.isEmpty() ? 0 : b.isqlMs(s.sql, s.params));
+        }
+        run.isqlStatement = median(st);
+        run.isqlSums = median(sums);
+    }
+    Dm dm;
+    dm.openFile(b.db);
+    Dm::setCurrent(&dm);
+    for (const Run& run : runs) {
+        std::vector<double> first, sums;
+        int rows = 0;
+        for (int r = 0; r < b.rounds; ++r) {
+            ui::DataGrid grid;
+            grid.setColumns(ui::gridColumns(run.report->variants[size_t(run.variant)].columns));
+            QElapsedTimer t;
+            t.start();
+            auto cursor = std::make_shared<ReportCursor>(dm.connection(), run.statement);
+            grid.model()->load([cursor](int n, int) { return cursor->fetch(n); }, ui::kReportPageSize);
+            first.push_back(ms(t));
+            t.restart();
+            grid.model()->setSums(reportSums(dm.connection(), *run.report, run.statement, run.variant));
+            sums.push_back(ms(t));
+            rows = grid.model()->rowCount();
+        }
+        print(QStringLiteral("%1: first %2 rows %3 ms, sums %4 ms; isql statement %5 ms, isql sums %6 ms; "
+                             "ratios first/isql %7, sums/isql-sums %8")
+                  .arg(run.title)
+                  .arg(rows)
+                  .arg(median(first), 0, 'f', 1)
+                  .arg(median(sums), 0, 'f', 1)
+                  .arg(run.isqlStatement, 0, 'f', 1)
+                  .arg(run.isqlSums, 0, 'f', 1)
+                  .arg(median(first) / std::max(run.isqlStatement, 0.001), 0, 'f', 2)
+                  .arg(median(sums) / std::max(run.isqlSums, 0.001), 0, 'f', 2));
+    }
+    Dm::setCurrent(nullptr);
+}
+// ---- end of the bill detail and count windows ----------------------------------------------
+
 ReportStatement statementOf(const QString& window, const QDate& from, const QDate& to)
 {
     const ReportDescription& d = *findReport(window);
@@ -162,6 +242,12 @@ int main(int argc, char* argv[])
     b.isqlBase = isqlSeconds(b.db, QStringLiteral("SELECT 1 FROM RDB$DATABASE;\n"));
     b.isqlBase = isqlSeconds(b.db, QStringLiteral("SELECT 1 FROM RDB$DATABASE;\n")); // warm
     const QDate monthFrom(year, month, 1);
+    // --part bills: only the bill detail and count windows.
+    const QString part = arg("--part", QStringLiteral("all"));
+    if (part == QLatin1String("bills") || part == QLatin1String("all"))
+        benchBillReports(b, year, month);
+    if (part == QLatin1String("bills"))
+        return 0;
 
     struct Case
     {
