@@ -128,82 +128,68 @@ struct Bench
 };
 
 // ---- Bill detail and count windows ------------------------------------------------------
-// Every detail window and every group mode of every count window for a month and a year,
-// beside isql running the same statements. Self-contained: it runs its isql figures first,
-// then opens the file itself and closes it again before the other reports are measured.
+// Every detail window and every group mode of every count window for a month, then for a
+// year, beside isql running the same statements. Self-contained: for each statement isql runs
+// first, then this process opens the file, measures and closes it again (the embedded engine
+// lets one process at a time hold it), so each line is printed as soon as it is measured.
 void benchBillReports(const Bench& b, int year, int month)
 {
     const QDate monthFrom(year, month, 1);
-    struct Run
-    {
-        QString title;
-        const ReportDescription* report;
-        int variant;
-        ReportStatement statement;
-        double isqlStatement = 0;
-        double isqlSums = 0;
-    };
-    std::vector<Run> runs;
     std::vector<ReportDescription> all = billDetailReports();
     for (ReportDescription& d : billCountReports())
         all.push_back(std::move(d));
-    for (const ReportDescription& listed : all) {
-        const ReportDescription* d = findReport(listed.window);
-        for (int v = 0; v < int(d->variants.size()); ++v)
-            for (const bool wholeYear : {false, true}) {
-                ReportRequest r = defaultRequest(*d, monthFrom);
+    for (const bool wholeYear : {false, true})
+        for (const ReportDescription& listed : all) {
+            const ReportDescription& d = *findReport(listed.window);
+            for (int v = 0; v < int(d.variants.size()); ++v) {
+                ReportRequest r = defaultRequest(d, monthFrom);
                 r.from = wholeYear ? QDate(year, 1, 1) : monthFrom;
                 r.to = wholeYear ? QDate(year, 12, 31) : monthFrom.addMonths(1).addDays(-1);
                 r.variant = v;
-                const QString mode = d->variants[size_t(v)].caption;
-                runs.push_back({QStringLiteral("%1%2 (%3)")
-                                    .arg(d->window, mode.isEmpty() ? QString() : QLatin1Char(' ') + mode,
-                                         wholeYear ? QStringLiteral("year %1").arg(year)
-                                                   : QStringLiteral("month %1-%2").arg(year).arg(month)),
-                                d, v, buildStatement(*d, r)});
+                const ReportStatement st = buildStatement(d, r);
+                const ReportStatement sumSt = sumStatement(d, st, v);
+                std::vector<double> isqlFirst, isqlSums;
+                for (int round = 0; round < b.rounds; ++round) {
+                    isqlFirst.push_back(b.isqlMs(st.sql, st.params));
+                    isqlSums.push_back(sumSt.sql.isEmpty() ? 0 : b.isqlMs(sumSt.sql, sumSt.params));
+                }
+                std::vector<double> first, sums;
+                int rows = 0;
+                {
+                    Dm dm;
+                    dm.openFile(b.db);
+                    Dm::setCurrent(&dm);
+                    for (int round = 0; round < b.rounds; ++round) {
+                        ui::DataGrid grid;
+                        grid.setColumns(ui::gridColumns(d.variants[size_t(v)].columns));
+                        QElapsedTimer t;
+                        t.start();
+                        auto cursor = std::make_shared<ReportCursor>(dm.connection(), st);
+                        grid.model()->load([cursor](int n, int) { return cursor->fetch(n); },
+                                           ui::kReportPageSize);
+                        first.push_back(ms(t));
+                        t.restart();
+                        grid.model()->setSums(reportSums(dm.connection(), d, st, v));
+                        sums.push_back(ms(t));
+                        rows = grid.model()->rowCount();
+                    }
+                    Dm::setCurrent(nullptr);
+                }
+                const QString mode = d.variants[size_t(v)].caption;
+                print(QStringLiteral("%1%2 (%3): first %4 rows %5 ms, sums %6 ms; isql statement %7 ms, isql "
+                                     "sums %8 ms; ratios first/isql %9, sums/isql-sums %10")
+                          .arg(d.window, mode.isEmpty() ? QString() : QLatin1Char(' ') + mode,
+                               wholeYear ? QStringLiteral("year %1").arg(year)
+                                         : QStringLiteral("month %1-%2").arg(year).arg(month))
+                          .arg(rows)
+                          .arg(median(first), 0, 'f', 1)
+                          .arg(median(sums), 0, 'f', 1)
+                          .arg(median(isqlFirst), 0, 'f', 1)
+                          .arg(median(isqlSums), 0, 'f', 1)
+                          .arg(median(first) / std::max(median(isqlFirst), 0.001), 0, 'f', 2)
+                          .arg(median(sums) / std::max(median(isqlSums), 0.001), 0, 'f', 2));
             }
-    }
-    for (Run& run : runs) {
-        std::vector<double> st, sums;
-        const ReportStatement s = sumStatement(*run.report, run.statement, run.variant);
-        for (int r = 0; r < b.rounds; ++r) {
-            st.push_back(b.isqlMs(run.statement.sql, run.statement.params));
-            sums.push_back(s.sql.isEmpty() ? 0 : b.isqlMs(s.sql, s.params));
         }
-        run.isqlStatement = median(st);
-        run.isqlSums = median(sums);
-    }
-    Dm dm;
-    dm.openFile(b.db);
-    Dm::setCurrent(&dm);
-    for (const Run& run : runs) {
-        std::vector<double> first, sums;
-        int rows = 0;
-        for (int r = 0; r < b.rounds; ++r) {
-            ui::DataGrid grid;
-            grid.setColumns(ui::gridColumns(run.report->variants[size_t(run.variant)].columns));
-            QElapsedTimer t;
-            t.start();
-            auto cursor = std::make_shared<ReportCursor>(dm.connection(), run.statement);
-            grid.model()->load([cursor](int n, int) { return cursor->fetch(n); }, ui::kReportPageSize);
-            first.push_back(ms(t));
-            t.restart();
-            grid.model()->setSums(reportSums(dm.connection(), *run.report, run.statement, run.variant));
-            sums.push_back(ms(t));
-            rows = grid.model()->rowCount();
-        }
-        print(QStringLiteral("%1: first %2 rows %3 ms, sums %4 ms; isql statement %5 ms, isql sums %6 ms; "
-                             "ratios first/isql %7, sums/isql-sums %8")
-                  .arg(run.title)
-                  .arg(rows)
-                  .arg(median(first), 0, 'f', 1)
-                  .arg(median(sums), 0, 'f', 1)
-                  .arg(run.isqlStatement, 0, 'f', 1)
-                  .arg(run.isqlSums, 0, 'f', 1)
-                  .arg(median(first) / std::max(run.isqlStatement, 0.001), 0, 'f', 2)
-                  .arg(median(sums) / std::max(run.isqlSums, 0.001), 0, 'f', 2));
-    }
-    Dm::setCurrent(nullptr);
 }
 // ---- end of the bill detail and count windows ----------------------------------------------
 
