@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include "core/bills/BillGenerator.h"
 #include "core/reports/ReportQuery.h"
 #include "data/Dm.h"
 #include "data/fb/ResultSet.h"
@@ -521,4 +522,32 @@ TEST_F(BillReports, AdminReportGivesTheWindowsRows)
             EXPECT_EQ(codes, want);
         }
     }
+}
+
+TEST(BillReportsOnGeneratedData, IssueBillsNameExistingDepartments)
+{
+    // The benchmark set's issue bills join their departments, so their reports have rows.
+    test::TestAccountSet set;
+    bills::GenerateOptions o;
+    o.goods = 30;
+    o.partners = 10;
+    o.bills = 400;
+    o.lines = 1200;
+    o.lastDay = QDate(2026, 6, 30);
+    bills::generateBenchmarkData(set.connection(), o);
+    EXPECT_EQ(fb::scalar(set.connection(),
+                         QStringLiteral("SELECT COUNT(*) FROM LRBILL a WHERE NOT EXISTS (SELECT 1 FROM "
+                                        "ZLEMPLOYEECLASS d WHERE d.ID=a.DEPTID)"))
+                  .toInt(),
+              0);
+    const ReportDescription& d = *findReport(QStringLiteral("TfrmLRCHDetail"));
+    ReportRequest r = defaultRequest(d, o.lastDay);
+    r.from = QDate(2024, 1, 1);
+    r.status = StatusChoice::All;
+    const int lines =
+        fb::scalar(set.connection(), QStringLiteral("SELECT COUNT(*) FROM LRBILL a JOIN LRBILL_2 b ON "
+                                                    "a.BILLCODE=b.BILLCODE WHERE a.BILLTYPE='LR'"))
+            .toInt();
+    EXPECT_GT(lines, 0);
+    EXPECT_EQ(runReport(set.connection(), buildStatement(d, r)).size(), lines);
 }
