@@ -3,7 +3,8 @@
 // each beside isql running the same statement on the same file; and the peak memory of the
 // program while it shows a report of about a million rows.
 //
-//   bench_reports --home DIR --name NAME --year YYYY [--month M] [--rounds R] [--part all|bills]
+//   bench_reports --home DIR --name NAME --year YYYY [--month M] [--rounds R] [--part
+//   all|bills|details|counts]
 //
 // Times are medians of R rounds; isql runs first, while this process has not opened the file
 // (the embedded engine lets one process at a time hold it), isql's own start-up measured with
@@ -132,12 +133,15 @@ struct Bench
 // year, beside isql running the same statements. Self-contained: for each statement isql runs
 // first, then this process opens the file, measures and closes it again (the embedded engine
 // lets one process at a time hold it), so each line is printed as soon as it is measured.
-void benchBillReports(const Bench& b, int year, int month)
+void benchBillReports(const Bench& b, int year, int month, bool details, bool counts)
 {
     const QDate monthFrom(year, month, 1);
-    std::vector<ReportDescription> all = billDetailReports();
-    for (ReportDescription& d : billCountReports())
-        all.push_back(std::move(d));
+    std::vector<ReportDescription> all;
+    if (details)
+        all = billDetailReports();
+    if (counts)
+        for (ReportDescription& d : billCountReports())
+            all.push_back(std::move(d));
     for (const bool wholeYear : {false, true})
         for (const ReportDescription& listed : all) {
             const ReportDescription& d = *findReport(listed.window);
@@ -228,11 +232,13 @@ int main(int argc, char* argv[])
     b.isqlBase = isqlSeconds(b.db, QStringLiteral("SELECT 1 FROM RDB$DATABASE;\n"));
     b.isqlBase = isqlSeconds(b.db, QStringLiteral("SELECT 1 FROM RDB$DATABASE;\n")); // warm
     const QDate monthFrom(year, month, 1);
-    // --part bills: only the bill detail and count windows.
+    // --part bills (details, counts): only the bill detail and count windows.
     const QString part = arg("--part", QStringLiteral("all"));
-    if (part == QLatin1String("bills") || part == QLatin1String("all"))
-        benchBillReports(b, year, month);
-    if (part == QLatin1String("bills"))
+    const bool bills =
+        part == QLatin1String("bills") || part == QLatin1String("details") || part == QLatin1String("counts");
+    if (bills || part == QLatin1String("all"))
+        benchBillReports(b, year, month, part != QLatin1String("counts"), part != QLatin1String("details"));
+    if (bills)
         return 0;
 
     struct Case

@@ -89,8 +89,36 @@ const char* const kGoods[][2] = {{"SPCODE", "商品编码"}, {"SPNAME", nullptr}
                                  {"SPDW", "单位"},       {"SPCOLOR", "颜色"}, {"SPPINPAI", "品牌"},
                                  {"SPSN", "条形码"}};
 
-// The statement of one group mode: every side selects its lines with the filters of its own
-// marker ("{filters:XS}"), the sides are joined by UNION ALL and summed per group.
+// One side of a count: its lines with the columns given and the value columns V1…, filtered
+// by its own marker ("{filters:XS}").
+QString sideSql(const Side& side, QStringList cols, const GroupShape& shape)
+{
+    const bills::BillKind& kind = bills::billKind(side.kind);
+    for (int i = 0; i < side.values.size(); ++i)
+        cols << QStringLiteral("CAST(%1 AS NUMERIC(18,4)) AS V%2").arg(side.values[i]).arg(i + 1);
+    return QStringLiteral("SELECT %1 FROM %2 a, %3 b, ZLSPINFO c%4 WHERE a.BILLTYPE='%5' AND "
+                          "a.BILLCODE=b.BILLCODE AND b.SPCODE=c.SPCODE%6 AND a.DDATE BETWEEN :dDate1 "
+                          "AND :dDate2 {filters:%5}")
+        .arg(cols.join(QStringLiteral(", ")), kind.headerTable, kind.lineTable,
+             shape.department ? QStringLiteral(", ZLEMPLOYEECLASS d") : QString(), kind.billType,
+             shape.department ? QStringLiteral(" AND a.DEPTID=d.ID") : QString());
+}
+
+// The footer sums of a group mode: the value columns summed over the same lines, without
+// grouping them first (the sum of the groups is the sum of their lines).
+QString countSumSql(const Count& w, const GroupShape& shape)
+{
+    QStringList sums;
+    for (size_t i = 0; i < w.valueTitles.size(); ++i)
+        sums << QStringLiteral("SUM(k.V%1)").arg(i + 1);
+    QStringList branches;
+    for (const Side& side : w.sides)
+        branches << sideSql(side, {}, shape);
+    return QStringLiteral("SELECT %1 FROM (%2) k")
+        .arg(sums.join(QStringLiteral(", ")), branches.join(QStringLiteral(" UNION ALL ")));
+}
+
+// The statement of one group mode: the sides joined by UNION ALL and summed per group.
 QString countSql(const Count& w, const GroupShape& shape)
 {
     QStringList outer;
@@ -113,20 +141,8 @@ QString countSql(const Count& w, const GroupShape& shape)
         outer << QStringLiteral("SUM(k.V%1) AS %2").arg(i + 1).arg(quoted(u(w.valueTitles[i])));
 
     QStringList branches;
-    for (const Side& side : w.sides) {
-        const bills::BillKind& kind = bills::billKind(side.kind);
-        QStringList cols = inner;
-        for (int i = 0; i < side.values.size(); ++i)
-            cols << QStringLiteral("CAST(%1 AS NUMERIC(18,4)) AS V%2").arg(side.values[i]).arg(i + 1);
-        branches << QStringLiteral(
-                        "SELECT %1 FROM %2 a, %3 b, ZLSPINFO c%4 WHERE a.BILLTYPE='%5' AND "
-                        "a.BILLCODE=b.BILLCODE AND b.SPCODE=c.SPCODE%6 AND a.DDATE BETWEEN :dDate1 "
-                        "AND :dDate2 {filters:%5}")
-                        .arg(cols.join(QStringLiteral(", ")), kind.headerTable, kind.lineTable,
-                             shape.department ? QStringLiteral(", ZLEMPLOYEECLASS d") : QString(),
-                             kind.billType,
-                             shape.department ? QStringLiteral(" AND a.DEPTID=d.ID") : QString());
-    }
+    for (const Side& side : w.sides)
+        branches << sideSql(side, inner, shape);
     return QStringLiteral("SELECT %1 FROM (%2) k GROUP BY %3")
         .arg(outer.join(QStringLiteral(", ")), branches.join(QStringLiteral(" UNION ALL ")),
              group.join(QStringLiteral(", ")));
@@ -189,8 +205,10 @@ ReportDescription count(const Count& w)
     d.statusRunsAtOnce = true;
     for (Group g : w.groups) {
         const GroupShape shape = shapeOf(g, w);
-        d.variants.push_back(
-            {w.groups.size() > 1 ? shape.caption : QString(), countSql(w, shape), countColumns(w, shape)});
+        ReportVariant v{w.groups.size() > 1 ? shape.caption : QString(), countSql(w, shape),
+                        countColumns(w, shape)};
+        v.sumSql = countSumSql(w, shape);
+        d.variants.push_back(std::move(v));
     }
     d.fitColumns = true;
     return d;

@@ -107,6 +107,10 @@ struct ReportVariant
     QString chartLabel{};  // column naming a chart point (DDATE, CUSNAME …)
     QString chartAmount{}; // column drawn as bars
     QString chartQty{};    // column drawn as a line (Timeline)
+    // The footer sums as one row (the summed columns in order), with the same markers; empty:
+    // SUM of each summed column over the statement. Lets a grouped report sum its lines
+    // without grouping them first.
+    QString sumSql{};
 };
 
 /// A report window, described. One window class shows any description; the windows of the

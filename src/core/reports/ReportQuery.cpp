@@ -152,18 +152,22 @@ ReportStatement buildStatement(const ReportDescription& report, const ReportRequ
     for (const auto& p : request.extraParams)
         st.params.push_back(p);
 
-    st.sql = variant.sql;
-    // A union side "{filters:XS}" takes the common conditions and those of its own branch.
-    static const QRegularExpression branchMarker(QStringLiteral("\\{filters:([A-Za-z0-9_]+)\\}"));
-    for (QRegularExpressionMatch m = branchMarker.match(st.sql); m.hasMatch();
-         m = branchMarker.match(st.sql)) {
-        QString side = conditions;
-        for (const auto& [branch, condition] : branchConditions)
-            if (branch == m.captured(1))
-                side += condition;
-        st.sql.replace(m.capturedStart(), m.capturedLength(), side);
-    }
-    st.sql.replace(QStringLiteral("{filters}"), conditions);
+    const auto fill = [&](QString text) {
+        // A union side "{filters:XS}" takes the common conditions and those of its own branch.
+        static const QRegularExpression branchMarker(QStringLiteral("\\{filters:([A-Za-z0-9_]+)\\}"));
+        for (QRegularExpressionMatch m = branchMarker.match(text); m.hasMatch();
+             m = branchMarker.match(text)) {
+            QString side = conditions;
+            for (const auto& [branch, condition] : branchConditions)
+                if (branch == m.captured(1))
+                    side += condition;
+            text.replace(m.capturedStart(), m.capturedLength(), side);
+        }
+        return text.replace(QStringLiteral("{filters}"), conditions);
+    };
+    st.sql = fill(variant.sql);
+    if (!variant.sumSql.isEmpty())
+        st.sumSql = fill(variant.sumSql);
     const auto dates = dateParams(st.sql);
     if (!dates.empty() && (!request.from.isValid() || !request.to.isValid()))
         throw ReportError(QStringLiteral("请选择开始日期和结束日期。"));
@@ -187,11 +191,13 @@ ReportStatement orderedStatement(const ReportDescription& report, const ReportSt
     return {
         QStringLiteral("SELECT * FROM (%1) R ORDER BY R.%2%3")
             .arg(statement.sql, columnRef(column->field), descending ? QStringLiteral(" DESC") : QString()),
-        statement.params};
+        statement.params, statement.sumSql};
 }
 
 ReportStatement sumStatement(const ReportDescription& report, const ReportStatement& statement, int variant)
 {
+    if (!statement.sumSql.isEmpty())
+        return {statement.sumSql, statement.params};
     QStringList sums;
     for (const ReportColumn& c : variantOf(report, variant).columns)
         if (c.sum)

@@ -450,12 +450,20 @@ TEST_F(BillReports, FooterSumsAndTitleOrderCoverTheWholeResult)
             SCOPED_TRACE(report.window.toStdString() + " " + report.variants[v].caption.toStdString());
             ReportRequest all = defaultRequest(report, QDate(2026, 3, 15));
             all.variant = int(v);
+            all.status = StatusChoice::All;
             const ReportStatement s = buildStatement(report, all);
             for (const ReportColumn& c : report.variants[v].columns)
                 EXPECT_NO_THROW(
                     runReport(set.connection(), orderedStatement(report, s, int(v), c.field, false)))
                     << c.field.toStdString();
-            EXPECT_NO_THROW(reportSums(set.connection(), report, s, int(v)));
+            // A count's own sum statement gives what summing its grouped rows gives.
+            ReportStatement grouped = s;
+            grouped.sumSql.clear();
+            const auto own = reportSums(set.connection(), report, s, int(v));
+            const auto rows = reportSums(set.connection(), report, grouped, int(v));
+            ASSERT_EQ(own.size(), rows.size());
+            for (size_t i = 0; i < own.size(); ++i)
+                EXPECT_EQ(own[i].second, rows[i].second) << own[i].first.toStdString();
         }
     }
 }
