@@ -96,10 +96,6 @@ void viewBill(bills::KindId kind, const QString& billCode, QWidget* parent)
         return;
     }
     const bills::BillKind& k = bills::billKind(kind);
-    if (!hasBillWindows(k)) {
-        ShowTip(QStringLiteral("%1窗口尚未提供。").arg(k.title));
-        return;
-    }
     try {
         // The kind's own bill window (the warehouse, order or return window …), in view mode.
         std::unique_ptr<TradeBillForm> form;
