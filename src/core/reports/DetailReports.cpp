@@ -211,11 +211,14 @@ QChar aliasOf(const QString& field)
 
 } // namespace
 
-QString billDetailSql(const bills::BillKind& kind)
+QString billDetailSql(const bills::BillKind& kind, bool sums)
 {
+    // The lines, or (sums) one row of the footer sums of the summed columns over the same lines.
     QStringList select;
     for (const ReportColumn& c : detailColumns(kind))
-        select << QString(aliasOf(c.field)) + QLatin1Char('.') + c.field;
+        if (!sums || c.sum)
+            select << (sums ? QStringLiteral("SUM(%1.%2)") : QStringLiteral("%1.%2"))
+                          .arg(QString(aliasOf(c.field)), c.field);
     const bool department = kind.party == Party::Department;
     QString sql = QStringLiteral("SELECT %1 FROM %2 a, %3 b, ZLSPINFO c")
                       .arg(select.join(QStringLiteral(", ")), kind.headerTable, kind.lineTable);
@@ -256,7 +259,9 @@ ReportDescription detail(const Detail& w)
     d.filters = billDetailFilters(kind);
     d.statusColumn = QStringLiteral("a.ISSH");
     d.statusRunsAtOnce = false;
-    d.variants.push_back({{}, billDetailSql(kind), detailColumns(kind)});
+    ReportVariant lines{{}, billDetailSql(kind), detailColumns(kind)};
+    lines.sumSql = billDetailSql(kind, true);
+    d.variants.push_back(std::move(lines));
     d.captionTables = {QStringLiteral("ZLSPINFO"),
                        kind.headerTable + QLatin1Char('/') + core::fieldFlagForWindow(kind.windowName)};
     d.viewKind = w.kind;

@@ -13,6 +13,7 @@ std::vector<ReportFilter> billDetailFilters(const bills::BillKind& kind);
 
 /// The detail statement of a kind: every line with its header fields, the goods class and,
 /// for the issue bills, the department name; ":dDate1"/":dDate2" and "{filters}" as usual.
-QString billDetailSql(const bills::BillKind& kind);
+/// With `sums`, the one row of the footer sums over the same lines.
+QString billDetailSql(const bills::BillKind& kind, bool sums = false);
 
 } // namespace hemu::reports

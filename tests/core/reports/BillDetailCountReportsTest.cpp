@@ -456,7 +456,7 @@ TEST_F(BillReports, FooterSumsAndTitleOrderCoverTheWholeResult)
                 EXPECT_NO_THROW(
                     runReport(set.connection(), orderedStatement(report, s, int(v), c.field, false)))
                     << c.field.toStdString();
-            // A count's own sum statement gives what summing its grouped rows gives.
+            // A report's own sum statement gives what summing its rows gives.
             ReportStatement grouped = s;
             grouped.sumSql.clear();
             const auto own = reportSums(set.connection(), report, s, int(v));
