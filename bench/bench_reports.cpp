@@ -3,8 +3,8 @@
 // each beside isql running the same statement on the same file; and the peak memory of the
 // program while it shows a report of about a million rows.
 //
-//   bench_reports --home DIR --name NAME --year YYYY [--month M] [--rounds R] [--part
-//   all|bills|details|counts]
+//   bench_reports --home DIR --name NAME --year YYYY [--month M] [--rounds R] [--inout]
+//                 [--part all|bills|details|counts]
 //
 // Times are medians of R rounds; isql runs first, while this process has not opened the file
 // (the embedded engine lets one process at a time hold it), isql's own start-up measured with
@@ -206,6 +206,79 @@ ReportStatement statementOf(const QString& window, const QDate& from, const QDat
     return buildStatement(d, r);
 }
 
+// ---- The stock in/out summary and the three movement details (--inout runs only these) ----
+//
+// Each statement for the month and for the year: first rows and footer sums, beside isql
+// running the same union (the period as literals instead of bound dates); the summary's
+// whole result for the year is read too.
+int benchInOut(Bench& b, int year, int month)
+{
+    struct InOutCase
+    {
+        QString title;
+        const ReportDescription* report;
+        ReportStatement statement;
+        double isqlStatement = 0;
+        double isqlSums = 0;
+    };
+    std::vector<InOutCase> cases;
+    const QDate monthFrom(year, month, 1);
+    for (const char* w :
+         {"TfrmInOutSum", "TfrmInOutDetail", "TfrmInOutDetailByUnit", "TfrmInOutDetailByDept"}) {
+        const QString window = QString::fromLatin1(w);
+        cases.push_back({window + QStringLiteral(" (month %1-%2)").arg(year).arg(month), findReport(window),
+                         statementOf(window, monthFrom, monthFrom.addMonths(1).addDays(-1))});
+        cases.push_back({window + QStringLiteral(" (year %1)").arg(year), findReport(window),
+                         statementOf(window, QDate(year, 1, 1), QDate(year, 12, 31))});
+    }
+    for (InOutCase& c : cases) {
+        std::vector<double> st, sums;
+        for (int r = 0; r < b.rounds; ++r) {
+            st.push_back(b.isqlMs(c.statement.sql, c.statement.params));
+            const ReportStatement s = sumStatement(*c.report, c.statement, 0);
+            sums.push_back(b.isqlMs(s.sql, s.params));
+        }
+        c.isqlStatement = median(st);
+        c.isqlSums = median(sums);
+    }
+
+    Dm dm;
+    dm.openFile(b.db);
+    Dm::setCurrent(&dm);
+    const auto count = [&](const char* table) {
+        return fb::scalar(dm.connection(),
+                          QStringLiteral("SELECT COUNT(*) FROM %1").arg(QString::fromLatin1(table)))
+            .toLongLong();
+    };
+    print(QStringLiteral("set %1: lines BUSBILL_2 %2, RKBILL_2 %3, LRBILL_2 %4, DBBILL_2 %5, PDBILL_2 %6")
+              .arg(b.db)
+              .arg(count("BUSBILL_2"))
+              .arg(count("RKBILL_2"))
+              .arg(count("LRBILL_2"))
+              .arg(count("DBBILL_2"))
+              .arg(count("PDBILL_2")));
+    for (const InOutCase& c : cases)
+        b.ours(c.title, *c.report, c.statement, c.isqlStatement, c.isqlSums);
+
+    // The year's summary read to its last row, as the export does.
+    {
+        const InOutCase& yearSum = cases[1];
+        std::vector<double> all;
+        qint64 rows = 0;
+        for (int r = 0; r < b.rounds; ++r) {
+            QElapsedTimer t;
+            t.start();
+            rows = runReport(dm.connection(), yearSum.statement).size();
+            all.push_back(ms(t));
+        }
+        print(QStringLiteral("%1: all %2 rows read in %3 ms")
+                  .arg(yearSum.title)
+                  .arg(rows)
+                  .arg(median(all), 0, 'f', 1));
+    }
+    Dm::setCurrent(nullptr);
+    return 0;
+}
 } // namespace
 
 int main(int argc, char* argv[])
@@ -232,6 +305,8 @@ int main(int argc, char* argv[])
     b.isqlBase = isqlSeconds(b.db, QStringLiteral("SELECT 1 FROM RDB$DATABASE;\n"));
     b.isqlBase = isqlSeconds(b.db, QStringLiteral("SELECT 1 FROM RDB$DATABASE;\n")); // warm
     const QDate monthFrom(year, month, 1);
+    if (args.contains(QStringLiteral("--inout")))
+        return benchInOut(b, year, month);
     // --part bills (details, counts): only the bill detail and count windows.
     const QString part = arg("--part", QStringLiteral("all"));
     const bool bills =

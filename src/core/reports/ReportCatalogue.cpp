@@ -14,6 +14,8 @@ const std::vector<ReportDescription>& reportDescriptions()
         for (auto make : {billDetailReports, billCountReports})
             for (ReportDescription& d : make())
                 v.push_back(std::move(d));
+        for (ReportDescription& d : inOutReports())
+            v.push_back(std::move(d));
         return v;
     }();
     return all;
