@@ -92,35 +92,31 @@ QString fromWhere(const Branch& b, int index, const QString& extraTables = {},
 
 // ---- the summary -------------------------------------------------------------------------
 
-QString summarySql()
-{
-    const QString goods = QStringLiteral("b.SPCODE, b.SPNAME, b.SPKG, b.SPDW, b.SPCOLOR, b.SPPINPAI, b.SPSN");
-    QStringList parts;
-    int index = 0;
-    for (const MovementNames& n : kNames) {
-        const Branch own = branch(n);
-        QStringList measures;
-        for (const char* measure : kMeasureOrder) {
-            const Branch col = branch(namesOf(measure));
-            const bool mine = qstrcmp(measure, n.measure) == 0;
-            const QString name = QString::fromLatin1(measure);
-            measures << (mine ? QStringLiteral("SUM(b.%1)").arg(col.movement->quantityColumn)
-                              : QStringLiteral("SUM(0)")) +
-                            QStringLiteral(" AS %1QTY").arg(name);
-            if (col.hasAmount())
-                measures << (mine ? QStringLiteral("SUM(b.%1)").arg(col.movement->kind->family->amount)
-                                  : QStringLiteral("SUM(0)")) +
-                                QStringLiteral(" AS %1MONEY").arg(name);
-        }
-        const bills::StockMovement& m = *own.movement;
-        parts << QStringLiteral("SELECT %1, a.%2 AS CKNAME, %3")
-                         .arg(goods, m.warehouseColumn, measures.join(QStringLiteral(", "))) +
-                     fromWhere(own, ++index, {}, QStringLiteral("a.ISSH=TRUE AND ")) +
-                     QStringLiteral(" GROUP BY %1, a.%2").arg(goods, m.warehouseColumn);
-    }
+constexpr const char* kTextColumns[] = {"SPNAME", "SPKG", "SPDW", "SPCOLOR", "SPPINPAI", "SPSN"};
 
-    // Totals in and out from the direction of each movement; the stocktake's difference
-    // counts as in, with its sign, and has no amount.
+// The measure columns of one line or one branch: the branch's own quantity and amount in its
+// columns (`value` wraps the column, e.g. "SUM(b.%1)"), `zero` in every other kind's.
+QStringList measuresOf(const MovementNames& n, const QString& value, const QString& zero)
+{
+    QStringList measures;
+    for (const char* measure : kMeasureOrder) {
+        const Branch col = branch(namesOf(measure));
+        const bool mine = qstrcmp(measure, n.measure) == 0;
+        const QString name = QString::fromLatin1(measure);
+        measures << (mine ? value.arg(col.movement->quantityColumn) : zero) +
+                        QStringLiteral(" AS %1QTY").arg(name);
+        if (col.hasAmount())
+            measures << (mine ? value.arg(col.movement->kind->family->amount) : zero) +
+                            QStringLiteral(" AS %1MONEY").arg(name);
+    }
+    return measures;
+}
+
+// The sums of a summary row over the rows `T` (branch rows or lines): each kind's measures,
+// the totals in and out from the direction of each movement (the stocktake's difference
+// counts as in, with its sign, and has no amount) and the balance of the period.
+QStringList summarySums()
+{
     QStringList inQty, inMoney, outQty, outMoney, sums;
     for (const char* measure : kMeasureOrder) {
         const Branch b = branch(namesOf(measure));
@@ -138,15 +134,93 @@ QString summarySql()
          << QStringLiteral("SUM(%1) AS RKMONEY").arg(inMoney.join(QLatin1Char('+')))
          << out + QStringLiteral(" AS CKQTY")
          << QStringLiteral("SUM(%1) AS CKMONEY").arg(outMoney.join(QLatin1Char('+')))
-         << QStringLiteral("%1-%2 AS THISQTY").arg(in, out) << QStringLiteral("MAX(S.SPQTY) AS NOWQTY");
+         << QStringLiteral("%1-%2 AS THISQTY").arg(in, out);
+    return sums;
+}
 
+// The summary as the union of each kind's lines grouped by the eight goods and warehouse
+// columns, grouped again by them and joined with the stock rows.
+QString plainSummarySql()
+{
+    const QString goods = QStringLiteral("b.SPCODE, b.SPNAME, b.SPKG, b.SPDW, b.SPCOLOR, b.SPPINPAI, b.SPSN");
+    QStringList parts;
+    int index = 0;
+    for (const MovementNames& n : kNames) {
+        const Branch own = branch(n);
+        const bills::StockMovement& m = *own.movement;
+        parts << QStringLiteral("SELECT %1, a.%2 AS CKNAME, %3")
+                         .arg(goods, m.warehouseColumn,
+                              measuresOf(n, QStringLiteral("SUM(b.%1)"), QStringLiteral("SUM(0)"))
+                                  .join(QStringLiteral(", "))) +
+                     fromWhere(own, ++index, {}, QStringLiteral("a.ISSH=TRUE AND ")) +
+                     QStringLiteral(" GROUP BY %1, a.%2").arg(goods, m.warehouseColumn);
+    }
     return QStringLiteral(
                "SELECT T.SPCODE, T.SPNAME, T.SPKG, T.SPDW, T.SPCOLOR, T.SPPINPAI, T.SPSN, T.CKNAME, ") +
-           sums.join(QStringLiteral(", ")) + QStringLiteral(" FROM (") +
+           summarySums().join(QStringLiteral(", ")) + QStringLiteral(", MAX(S.SPQTY) AS NOWQTY FROM (") +
            parts.join(QStringLiteral(" UNION ALL ")) +
            QStringLiteral(
                ") T, STOCKINFO S WHERE S.CKNAME=T.CKNAME AND T.SPCODE=S.SPCODE {filters} "
                "GROUP BY T.SPCODE, T.SPNAME, T.SPKG, T.SPDW, T.SPCOLOR, T.CKNAME, T.SPPINPAI, T.SPSN");
+}
+
+// The same rows without sorting the wide goods texts. Firebird sorts a group key at its
+// declared width (about 2.7 KB for the eight texts) and carries every column a join reads
+// into the sort, so the plain grouping of a year's lines is mostly sort traffic. Nearly
+// every line carries the texts of its stock row (STOCKINFO keeps the goods texts), so:
+//  - the lines whose texts equal their stock row's (the comparison GROUP BY makes: NULL
+//    equals NULL, trailing blanks do not count) are grouped by the stock row's DB_KEY alone
+//    and shown with the stock row's texts and code;
+//  - the few others (a goods renamed since, a text emptied) are grouped by the stock row and
+//    their own texts, which differ from the stock row's, so the two parts never meet.
+// Lines without a stock row drop out, as the join with the stock rows drops them in the plain
+// form. Each part reads the lines of every kind through a union, so the sort sees only the
+// union's narrow columns; the stock row is joined after the lines, in the line order.
+QString summarySql()
+{
+    QString same;
+    for (const char* c : kTextColumns)
+        same += QStringLiteral(" AND b.%1 IS NOT DISTINCT FROM S.%1").arg(QString::fromLatin1(c));
+    same = same.mid(5);
+    const auto lines = [&](bool differing, int& index) {
+        QStringList parts;
+        for (const MovementNames& n : kNames) {
+            const Branch own = branch(n);
+            const bills::StockMovement& m = *own.movement;
+            const QString texts =
+                differing ? QStringLiteral(" b.SPNAME, b.SPKG, b.SPDW, b.SPCOLOR, b.SPPINPAI, b.SPSN,")
+                          : QString();
+            parts << QStringLiteral("SELECT S.RDB$DB_KEY AS K,%1 %2")
+                             .arg(texts, measuresOf(n, QStringLiteral("b.%1"), QStringLiteral("0"))
+                                             .join(QStringLiteral(", "))) +
+                         fromWhere(
+                             own, ++index,
+                             QStringLiteral(" LEFT JOIN STOCKINFO S ON S.CKNAME=a.%1 AND S.SPCODE=b.SPCODE")
+                                 .arg(m.warehouseColumn),
+                             QStringLiteral("a.ISSH=TRUE AND S.SPCODE IS NOT NULL AND %1 AND ")
+                                 .arg(differing ? QStringLiteral("NOT (%1)").arg(same) : same));
+        }
+        return parts.join(QStringLiteral(" UNION ALL "));
+    };
+    QStringList measures;
+    for (const char* measure : kMeasureOrder) {
+        measures << QStringLiteral("X.%1QTY").arg(QString::fromLatin1(measure));
+        if (branch(namesOf(measure)).hasAmount())
+            measures << QStringLiteral("X.%1MONEY").arg(QString::fromLatin1(measure));
+    }
+    measures << QStringLiteral("X.RKQTY, X.RKMONEY, X.CKQTY, X.CKMONEY, X.THISQTY, S.SPQTY AS NOWQTY");
+    const QString sums = summarySums().join(QStringLiteral(", "));
+    int index = 0;
+    const QString sameLines = lines(false, index);
+    const QString otherLines = lines(true, index);
+    return QStringLiteral("SELECT * FROM (SELECT S.SPCODE, S.SPNAME, S.SPKG, S.SPDW, S.SPCOLOR, S.SPPINPAI, "
+                          "S.SPSN, S.CKNAME, %1 FROM (SELECT T.K, %2 FROM (%3) T GROUP BY T.K) X JOIN "
+                          "STOCKINFO S ON S.RDB$DB_KEY=X.K UNION ALL SELECT S.SPCODE, X.SPNAME, X.SPKG, "
+                          "X.SPDW, X.SPCOLOR, X.SPPINPAI, X.SPSN, S.CKNAME, %1 FROM (SELECT T.K, T.SPNAME, "
+                          "T.SPKG, T.SPDW, T.SPCOLOR, T.SPPINPAI, T.SPSN, %2 FROM (%4) T GROUP BY T.K, "
+                          "T.SPNAME, T.SPKG, T.SPDW, T.SPCOLOR, T.SPPINPAI, T.SPSN) X JOIN STOCKINFO S ON "
+                          "S.RDB$DB_KEY=X.K) T WHERE 1=1 {filters}")
+        .arg(measures.join(QStringLiteral(", ")), sums, sameLines, otherLines);
 }
 
 std::vector<ReportColumn> summaryColumns()
@@ -428,6 +502,11 @@ ReportDescription departmentDetail()
 }
 
 } // namespace
+
+QString inOutSummaryPlainSql()
+{
+    return plainSummarySql();
+}
 
 std::vector<ReportDescription> inOutReports()
 {
