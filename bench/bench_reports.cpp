@@ -142,7 +142,8 @@ ReportStatement statementOf(const QString& window, const QDate& from, const QDat
 // running the same union (the period as literals instead of bound dates); the summary's
 // whole result for the year is read too. The summary runs in both forms: the window's
 // statement and the plain grouping by the eight goods and warehouse columns, with their ratio.
-// --summary-only leaves out the details.
+// --summary-only leaves out the details; with HEMU_DUMP_SQL=FILE the statements are written to
+// FILE with their values as literals (for isql and its plans) and nothing is run.
 int benchInOut(Bench& b, int year, int month, bool summaryOnly)
 {
     struct InOutCase
@@ -177,6 +178,14 @@ int benchInOut(Bench& b, int year, int month, bool summaryOnly)
                      statementFor(plain, monthFrom, monthFrom.addMonths(1).addDays(-1))});
     cases.push_back({QStringLiteral("TfrmInOutSum plain grouping (year %1)").arg(year), &plain,
                      statementFor(plain, QDate(year, 1, 1), QDate(year, 12, 31))});
+    if (qEnvironmentVariableIsSet("HEMU_DUMP_SQL")) {
+        QFile out(qEnvironmentVariable("HEMU_DUMP_SQL"));
+        if (out.open(QIODevice::WriteOnly))
+            for (const InOutCase& c : cases)
+                out.write((bench::withLiterals(c.statement.sql, c.statement.params) + QStringLiteral(";\n"))
+                              .toUtf8());
+        return 0;
+    }
     for (InOutCase& c : cases) {
         std::vector<double> st, sums;
         for (int r = 0; r < b.rounds; ++r) {

@@ -166,61 +166,80 @@ QString plainSummarySql()
 
 // The same rows without sorting the wide goods texts. Firebird sorts a group key at its
 // declared width (about 2.7 KB for the eight texts) and carries every column a join reads
-// into the sort, so the plain grouping of a year's lines is mostly sort traffic. Nearly
-// every line carries the texts of its stock row (STOCKINFO keeps the goods texts), so:
-//  - the lines whose texts equal their stock row's (the comparison GROUP BY makes: NULL
-//    equals NULL, trailing blanks do not count) are grouped by the stock row's DB_KEY alone
-//    and shown with the stock row's texts and code;
-//  - the few others (a goods renamed since, a text emptied) are grouped by the stock row and
-//    their own texts, which differ from the stock row's, so the two parts never meet.
+// into the sort, so the plain grouping of a year's lines is mostly sort traffic through temp
+// files. Nearly every line carries the texts of its stock row (STOCKINFO keeps the goods
+// texts), so the lines of every kind are read once, through a union (the sort then sees only
+// the union's narrow columns), each with its stock row's DB_KEY and:
+//  - for a line whose texts equal its stock row's (the comparison GROUP BY makes: NULL equals
+//    NULL, trailing blanks do not count) no reference, so these lines fold into one group per
+//    stock row, shown with the stock row's texts and code;
+//  - for the few others (a goods renamed since, a text emptied) a reference (line table number
+//    and DB_KEY), so each stays a group of its own; its texts are read back through the
+//    reference and these groups are grouped again by stock row and texts. Their texts differ
+//    from the stock row's, so they never meet the first kind of group.
 // Lines without a stock row drop out, as the join with the stock rows drops them in the plain
-// form. Each part reads the lines of every kind through a union, so the sort sees only the
-// union's narrow columns; the stock row is joined after the lines, in the line order.
+// form. The stock row is joined after the lines, in the line order (LEFT JOIN).
 QString summarySql()
 {
     QString same;
     for (const char* c : kTextColumns)
         same += QStringLiteral(" AND b.%1 IS NOT DISTINCT FROM S.%1").arg(QString::fromLatin1(c));
     same = same.mid(5);
-    const auto lines = [&](bool differing, int& index) {
-        QStringList parts;
-        for (const MovementNames& n : kNames) {
-            const Branch own = branch(n);
-            const bills::StockMovement& m = *own.movement;
-            const QString texts =
-                differing ? QStringLiteral(" b.SPNAME, b.SPKG, b.SPDW, b.SPCOLOR, b.SPPINPAI, b.SPSN,")
-                          : QString();
-            parts << QStringLiteral("SELECT S.RDB$DB_KEY AS K,%1 %2")
-                             .arg(texts, measuresOf(n, QStringLiteral("b.%1"), QStringLiteral("0"))
-                                             .join(QStringLiteral(", "))) +
-                         fromWhere(
-                             own, ++index,
-                             QStringLiteral(" LEFT JOIN STOCKINFO S ON S.CKNAME=a.%1 AND S.SPCODE=b.SPCODE")
-                                 .arg(m.warehouseColumn),
-                             QStringLiteral("a.ISSH=TRUE AND S.SPCODE IS NOT NULL AND %1 AND ")
-                                 .arg(differing ? QStringLiteral("NOT (%1)").arg(same) : same));
-        }
-        return parts.join(QStringLiteral(" UNION ALL "));
-    };
-    QStringList measures;
-    for (const char* measure : kMeasureOrder) {
-        measures << QStringLiteral("X.%1QTY").arg(QString::fromLatin1(measure));
-        if (branch(namesOf(measure)).hasAmount())
-            measures << QStringLiteral("X.%1MONEY").arg(QString::fromLatin1(measure));
-    }
-    measures << QStringLiteral("X.RKQTY, X.RKMONEY, X.CKQTY, X.CKMONEY, X.THISQTY, S.SPQTY AS NOWQTY");
-    const QString sums = summarySums().join(QStringLiteral(", "));
+    // The line tables, numbered from 1 for the line references.
+    QStringList lineTables;
+    QStringList parts;
     int index = 0;
-    const QString sameLines = lines(false, index);
-    const QString otherLines = lines(true, index);
-    return QStringLiteral("SELECT * FROM (SELECT S.SPCODE, S.SPNAME, S.SPKG, S.SPDW, S.SPCOLOR, S.SPPINPAI, "
-                          "S.SPSN, S.CKNAME, %1 FROM (SELECT T.K, %2 FROM (%3) T GROUP BY T.K) X JOIN "
-                          "STOCKINFO S ON S.RDB$DB_KEY=X.K UNION ALL SELECT S.SPCODE, X.SPNAME, X.SPKG, "
-                          "X.SPDW, X.SPCOLOR, X.SPPINPAI, X.SPSN, S.CKNAME, %1 FROM (SELECT T.K, T.SPNAME, "
-                          "T.SPKG, T.SPDW, T.SPCOLOR, T.SPPINPAI, T.SPSN, %2 FROM (%4) T GROUP BY T.K, "
-                          "T.SPNAME, T.SPKG, T.SPDW, T.SPCOLOR, T.SPPINPAI, T.SPSN) X JOIN STOCKINFO S ON "
-                          "S.RDB$DB_KEY=X.K) T WHERE 1=1 {filters}")
-        .arg(measures.join(QStringLiteral(", ")), sums, sameLines, otherLines);
+    for (const MovementNames& n : kNames) {
+        const Branch own = branch(n);
+        const bills::StockMovement& m = *own.movement;
+        if (!lineTables.contains(m.lineTable))
+            lineTables << m.lineTable;
+        const int table = int(lineTables.indexOf(m.lineTable)) + 1;
+        parts << QStringLiteral(
+                     "SELECT S.RDB$DB_KEY AS K, CASE WHEN %1 THEN 0 ELSE %2 END AS TB, CASE WHEN %1 "
+                     "THEN NULL ELSE b.RDB$DB_KEY END AS D, %3")
+                         .arg(same)
+                         .arg(table)
+                         .arg(measuresOf(n, QStringLiteral("b.%1"), QStringLiteral("0"))
+                                  .join(QStringLiteral(", "))) +
+                     fromWhere(own, ++index,
+                               QStringLiteral(" LEFT JOIN STOCKINFO S ON S.CKNAME=a.%1 AND S.SPCODE=b.SPCODE")
+                                   .arg(m.warehouseColumn),
+                               QStringLiteral("a.ISSH=TRUE AND S.SPCODE IS NOT NULL AND "));
+    }
+    // A differing line's texts, read back through its reference.
+    QStringList texts;
+    for (const char* c : kTextColumns) {
+        QString t = QStringLiteral("CASE X.TB WHEN 0 THEN R.%1").arg(QString::fromLatin1(c));
+        for (int i = 0; i < lineTables.size(); ++i)
+            t += QStringLiteral(" WHEN %1 THEN (SELECT L.%2 FROM %3 L WHERE L.RDB$DB_KEY=X.D)")
+                     .arg(i + 1)
+                     .arg(QString::fromLatin1(c), lineTables[i]);
+        texts << t + QStringLiteral(" END AS %1").arg(QString::fromLatin1(c));
+    }
+    QStringList measures, sumOfSums;
+    const auto add = [&](const QString& name) {
+        measures << QStringLiteral("Y.") + name;
+        sumOfSums << QStringLiteral("SUM(Z.%1) AS %1").arg(name);
+    };
+    for (const char* measure : kMeasureOrder) {
+        add(QString::fromLatin1(measure) + QStringLiteral("QTY"));
+        if (branch(namesOf(measure)).hasAmount())
+            add(QString::fromLatin1(measure) + QStringLiteral("MONEY"));
+    }
+    for (const char* total : {"RKQTY", "RKMONEY", "CKQTY", "CKMONEY"})
+        add(QString::fromLatin1(total));
+    measures << QStringLiteral("Y.THISQTY, S.SPQTY AS NOWQTY");
+    sumOfSums << QStringLiteral("SUM(Z.RKQTY)-SUM(Z.CKQTY) AS THISQTY");
+    const QString textList = QStringLiteral("Z.SPNAME, Z.SPKG, Z.SPDW, Z.SPCOLOR, Z.SPPINPAI, Z.SPSN");
+    return QStringLiteral("SELECT * FROM (SELECT S.SPCODE, Y.SPNAME, Y.SPKG, Y.SPDW, Y.SPCOLOR, Y.SPPINPAI, "
+                          "Y.SPSN, S.CKNAME, %1 FROM (SELECT Z.K, %2, %3 FROM (SELECT X.*, %4 FROM (SELECT "
+                          "T.K, T.TB, T.D, %5 FROM (%6) T GROUP BY T.K, T.TB, T.D) X JOIN STOCKINFO R ON "
+                          "R.RDB$DB_KEY=X.K) Z GROUP BY Z.K, %2) Y JOIN STOCKINFO S ON S.RDB$DB_KEY=Y.K) T "
+                          "WHERE 1=1 {filters}")
+        .arg(measures.join(QStringLiteral(", ")), textList, sumOfSums.join(QStringLiteral(", ")),
+             texts.join(QStringLiteral(", ")), summarySums().join(QStringLiteral(", ")),
+             parts.join(QStringLiteral(" UNION ALL ")));
 }
 
 std::vector<ReportColumn> summaryColumns()
