@@ -762,9 +762,42 @@ bool ReceiptBillForm::auditStored()
     m_audited = true;
     if (!m_edtCus->text().isEmpty())
         setPartner(before(m_edtCus->text()), after(m_edtCus->text()));
+    refreshSettled();
     applyMode();
     m_dirty = false; // the balance shown afresh is no change of the user's
     return true;
+}
+
+void ReceiptBillForm::refreshSettled()
+{
+    // The audit changed what the referenced bills have settled: 已收 and 未收 of every line show
+    // the stored figures again (the lines themselves are what was just saved).
+    fb::ResultSet lines;
+    try {
+        lines = bills::receiptLines(Dm::current().connection(), m_side, code());
+    } catch (const fb::DbError& e) {
+        ShowError(e.message());
+        return;
+    }
+    const bills::NumberFormats f = formats();
+    const QSignalBlocker block(m_grid);
+    for (int i = 0; i < lines.size(); ++i) {
+        const QString ref = lines.value(i, QStringLiteral("BUSBILLCODE")).toString().trimmed();
+        auto money = [&](const char* c) {
+            const QVariant v = lines.value(i, QString::fromLatin1(c));
+            return v.isValid() && !v.isNull() ? f.moneyText(fb::toDecimal(v)) : QString();
+        };
+        for (int r = 0; r < kRows; ++r) {
+            if (cell(r, kCode).compare(ref, Qt::CaseInsensitive) != 0)
+                continue;
+            setCell(r, kBill, money("BILLMONEY"));
+            setCell(r, kYh, money("YHMONEY"));
+            setCell(r, kYs, money("YSMONEY"));
+            setCell(r, kGeted, money("GETED"));
+            setCell(r, kOpen, money("NOMONEY"));
+            break;
+        }
+    }
 }
 
 void ReceiptBillForm::print()

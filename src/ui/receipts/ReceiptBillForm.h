@@ -98,6 +98,8 @@ private:
     bool store();
     /// Audits the stored bill; false after the reason was shown.
     bool auditStored();
+    /// Reads the referenced bills' settled figures (已收, 未收) of the stored lines again.
+    void refreshSettled();
     void clearGrid();
     void fillAccounts();
     bool load(const QString& code);
