@@ -34,7 +34,7 @@
 #include "ui/framework/BaseDataManager.h"
 #include "ui/bills/BillGridWidget.h"
 #include "ui/bills/BillListCaptions.h"
-#include "ui/bills/BillStamp.h"
+#include "ui/bills/BillWindowFlow.h"
 #include "ui/bills/PickEdit.h"
 #include "ui/framework/DataGrid.h"
 #include "ui/framework/RowsModel.h"
@@ -117,12 +117,9 @@ void BaseBillForm::buildUi()
     tf.setBold(true);
     m_lbTitle->setFont(tf);
     m_lbTitle->setAlignment(Qt::AlignCenter);
-    m_imgYes = new QLabel(this);
-    m_imgYes->setObjectName(QStringLiteral("imgYes"));
-    m_imgYes->setPixmap(billStamp(true));
-    m_imgNo = new QLabel(this);
-    m_imgNo->setObjectName(QStringLiteral("imgNo"));
-    m_imgNo->setPixmap(billStamp(false));
+    const BillSeals seals = BillSeals::create(this);
+    m_imgYes = seals.yes;
+    m_imgNo = seals.no;
     auto* stamps = new QHBoxLayout;
     stamps->addWidget(m_imgYes);
     stamps->addWidget(m_imgNo);
@@ -256,8 +253,7 @@ QString BaseBillForm::formInfoPath() const
 
 void BaseBillForm::showStamp(bool audited)
 {
-    m_imgYes->setVisible(audited);
-    m_imgNo->setVisible(!audited);
+    BillSeals{m_imgYes, m_imgNo}.show(audited);
 }
 
 // --- virtual operations: the base versions -------------------------------------------------
@@ -434,38 +430,8 @@ void BaseBillForm::save()
 
     const bool canAudit = btnSH->isEnabled();
     m_isSh = canAudit;
-    if (!canAudit) {
-        progress.reset();
-        ShowTip(QStringLiteral("单据已成功存入草稿。"));
-        printIfWanted();
-        return;
-    }
-    if (Dm::current().settings().SaveAndSh) {
-        progress->setText(QStringLiteral("正在审核数据，请稍后..."));
-        const bool audited = auditBill();
-        progress.reset();
-        if (audited) {
-            ShowTip(QStringLiteral("单据信息已保存并审核入账成功。"));
-            printIfWanted();
-        } else {
-            ShowError(QStringLiteral("单据审核失败，请关闭该窗口，刷新后重试。"));
-        }
-        return;
-    }
-    progress.reset();
-    if (AskYesNo(QStringLiteral("单据信息已成功存入草稿，审核后单据正式生效，是否审核？"))) {
-        progress.emplace(QStringLiteral("正在审核数据，请稍后..."));
-        const bool audited = auditBill();
-        progress.reset();
-        if (audited) {
-            ShowTip(QStringLiteral("单据信息已审核入账成功。"));
-            printIfWanted();
-        } else {
-            ShowError(QStringLiteral("单据审核失败，请关闭该窗口，刷新后重试。"));
-        }
-        return;
-    }
-    printIfWanted();
+    offerAuditAfterSave(
+        progress, canAudit, [this] { return auditBill(); }, [this] { printIfWanted(); });
 }
 
 void BaseBillForm::audit()
@@ -576,16 +542,14 @@ void BaseBillForm::done(int result)
     QPushButton* btnSave = button(QStringLiteral("btnSave"));
     if (!m_closing && m_opt == EditMode && btnSave->isEnabled()) {
         m_closing = true;
-        // After a refused save on closing the user is asked again, so 否 always leaves.
-        const bool saveNow = (m_ifDel == 1 && !m_closeSaveRefused) ||
-                             AskYesNo(QStringLiteral(
-                                 "修改状态如更改了单据信息请点【保存】按钮保存信息，点【是】按钮执行保存。"));
-        if (saveNow)
-            save();
+        // After a refused save on closing the user is asked again, so 否 always leaves. A save
+        // that was refused (CheckBill) or failed leaves 保存 enabled: the window stays open
+        // with the user's lines instead of dropping them.
+        const bool mayClose = saveBeforeClosing(
+            m_ifDel == 1 && !m_closeSaveRefused, [this] { save(); },
+            [btnSave] { return btnSave->isEnabled(); });
         m_closing = false;
-        // A save that was refused (CheckBill) or failed leaves 保存 enabled: the window stays
-        // open with the user's lines instead of dropping them.
-        if (saveNow && btnSave->isEnabled()) {
+        if (!mayClose) {
             m_closeSaveRefused = true;
             return;
         }

@@ -1,6 +1,7 @@
 #include "ui/receipts/ReceiptBillForm.h"
 
 #include <algorithm>
+#include <optional>
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -26,7 +27,7 @@
 #include "data/Dm.h"
 #include "data/fb/DbError.h"
 #include "data/fb/Transaction.h"
-#include "ui/bills/BillStamp.h"
+#include "ui/bills/BillWindowFlow.h"
 #include "ui/main/Rights.h"
 #include "ui/masterdata/EmployeePicker.h"
 #include "ui/masterdata/PartnerPicker.h"
@@ -137,19 +138,14 @@ void ReceiptBillForm::buildUi()
     big.setBold(true);
     m_title->setFont(big);
     // The seals of the other bill windows: 已审核 (imgYes) or 未审核 (imgNo).
-    m_stamp = new QLabel(this);
-    m_stamp->setObjectName(QStringLiteral("imgYes"));
-    m_stamp->setPixmap(billStamp(true));
-    m_stamp->setVisible(false);
-    m_stampNo = new QLabel(this);
-    m_stampNo->setObjectName(QStringLiteral("imgNo"));
-    m_stampNo->setPixmap(billStamp(false));
+    m_seals = BillSeals::create(this);
+    m_seals.show(false);
     auto* titleRow = new QHBoxLayout;
     titleRow->addStretch();
     titleRow->addWidget(m_title);
     titleRow->addStretch();
-    titleRow->addWidget(m_stamp);
-    titleRow->addWidget(m_stampNo);
+    titleRow->addWidget(m_seals.yes);
+    titleRow->addWidget(m_seals.no);
     root->addLayout(titleRow);
 
     auto* head = new QGridLayout;
@@ -460,8 +456,7 @@ void ReceiptBillForm::viewRecord(const QString& code)
 void ReceiptBillForm::applyMode()
 {
     const bool editable = m_opt != ViewMode && !m_audited;
-    m_stamp->setVisible(m_audited);
-    m_stampNo->setVisible(!m_audited);
+    m_seals.show(m_audited);
     m_btnSave->setEnabled(editable);
     m_btnAudit->setEnabled(!m_audited);
     m_btnSelect->setEnabled(editable);
@@ -665,32 +660,14 @@ void ReceiptBillForm::saveClicked()
 {
     if (!m_btnSave->isEnabled() || m_opt == ViewMode || m_audited || !checkBill())
         return;
-    bool ok = false;
-    {
-        ProgressScope progress(QStringLiteral("正在存入数据，请稍后..."));
-        ok = store();
-    }
-    if (!ok) {
+    std::optional<ProgressScope> progress;
+    progress.emplace(QStringLiteral("正在存入数据，请稍后..."));
+    if (!store()) {
+        progress.reset();
         ShowError(QStringLiteral("保存失败"));
         return;
     }
-    if (!m_btnAudit->isEnabled()) {
-        ShowTip(QStringLiteral("单据已成功存入草稿。"));
-        return;
-    }
-    if (Dm::current().settings().SaveAndSh) {
-        if (auditStored())
-            ShowTip(QStringLiteral("单据信息已保存并审核入账成功。"));
-        else
-            ShowError(QStringLiteral("单据审核失败，请关闭该窗口，刷新后重试。"));
-        return;
-    }
-    if (!AskYesNo(QStringLiteral("单据信息已成功存入草稿，审核后单据正式生效，是否审核？")))
-        return;
-    if (auditStored())
-        ShowTip(QStringLiteral("单据信息已审核入账成功。"));
-    else
-        ShowError(QStringLiteral("单据审核失败，请关闭该窗口，刷新后重试。"));
+    offerAuditAfterSave(progress, m_btnAudit->isEnabled(), [this] { return auditStored(); });
 }
 
 void ReceiptBillForm::auditClicked()
@@ -705,14 +682,12 @@ void ReceiptBillForm::done(int result)
 {
     if (!m_closing && m_dirty && m_opt != ViewMode && !m_audited && m_btnSave->isEnabled()) {
         m_closing = true;
-        const bool saveNow = AskYesNo(
-            QStringLiteral("修改状态如更改了单据信息请点【保存】按钮保存信息，点【是】按钮执行保存。"));
-        if (saveNow)
-            saveClicked();
-        m_closing = false;
         // A refused or failed save keeps the window open with what the user entered; asked
         // again on the next close, 否 leaves.
-        if (saveNow && m_dirty)
+        const bool mayClose = saveBeforeClosing(
+            false, [this] { saveClicked(); }, [this] { return m_dirty; });
+        m_closing = false;
+        if (!mayClose)
             return;
     }
     QDialog::done(result);

@@ -6,6 +6,7 @@
 
 #include "core/bills/BillDocument.h"
 #include "core/bills/Settlement.h"
+#include "ui/bills/BillWindowFlow.h"
 #include "ui/receipts/SelectBillDialog.h"
 
 class QCheckBox;
@@ -79,7 +80,7 @@ public:
     QLineEdit* balanceEdit() const { return m_edtBalance; }
     QLineEdit* partnerEdit() const { return m_edtCus; }
     QLineEdit* handlerEdit() const { return m_edtEmp; }
-    QLabel* stamp() const { return m_stamp; }
+    QLabel* stamp() const { return m_seals.yes; }
 
     /// Called with the picker before it runs modally; when it returns false the picker does not
     /// run and its state is taken as it is (tests).
@@ -116,8 +117,7 @@ private:
     bool m_closing = false;
     QString m_lastDate;
     QLabel* m_title = nullptr;
-    QLabel* m_stamp = nullptr;
-    QLabel* m_stampNo = nullptr;
+    BillSeals m_seals;
     QLineEdit* m_edtCode = nullptr;
     QDateEdit* m_dDate = nullptr;
     QLineEdit* m_edtMyCode = nullptr;
