@@ -53,16 +53,6 @@ namespace {
 constexpr int kDefaultWidth = 916;
 constexpr int kDefaultHeight = 599;
 
-QPushButton* toolButton(QWidget* parent, QHBoxLayout* bar, const QString& name, const QString& caption)
-{
-    auto* b = new QPushButton(caption, parent);
-    b->setObjectName(name);
-    b->setCursor(Qt::PointingHandCursor);
-    b->setMinimumWidth(72);
-    bar->addWidget(b);
-    return b;
-}
-
 QAction* menuItem(QMenu* menu, const QString& name, const QString& caption)
 {
     QAction* a = menu->addAction(caption);
@@ -72,9 +62,8 @@ QAction* menuItem(QMenu* menu, const QString& name, const QString& caption)
 
 } // namespace
 
-BaseBillForm::BaseBillForm(const bills::BillKind& kind, QWidget* parent) : QDialog(parent), m_kind(kind)
+BaseBillForm::BaseBillForm(const bills::BillKind& kind, QWidget* parent) : BillDocumentForm(kind, parent)
 {
-    setObjectName(kind.billWindowName);
     buildUi();
     initGridTitles();
     m_dDate->setDate(QDate::currentDate());
@@ -93,36 +82,33 @@ void BaseBillForm::buildUi()
 
     // Tool bar.
     auto* bar = new QHBoxLayout;
-    toolButton(this, bar, QStringLiteral("btnAdd"), QStringLiteral("新建"));
-    toolButton(this, bar, QStringLiteral("btnSave"), QStringLiteral("保存"));
-    toolButton(this, bar, QStringLiteral("btnSH"), QStringLiteral("审核"));
-    toolButton(this, bar, QStringLiteral("btnPrint"), QStringLiteral("打印"));
-    QPushButton* more = toolButton(this, bar, QStringLiteral("btnMore"), QStringLiteral("更多"));
+    addToolButton(bar, QStringLiteral("btnAdd"), QStringLiteral("新建"));
+    addToolButton(bar, QStringLiteral("btnSave"), QStringLiteral("保存"));
+    addToolButton(bar, QStringLiteral("btnSH"), QStringLiteral("审核"));
+    addToolButton(bar, QStringLiteral("btnPrint"), QStringLiteral("打印"));
+    QPushButton* more = addToolButton(bar, QStringLiteral("btnMore"), QStringLiteral("更多"));
     m_mMenu = new QMenu(this);
     m_mMenu->setObjectName(QStringLiteral("mMenu"));
     connect(menuItem(m_mMenu, QStringLiteral("N3"), QStringLiteral("表格列设置")), &QAction::triggered, this,
             &BaseBillForm::gridColumnSettings);
     menuItem(m_mMenu, QStringLiteral("N4"), QStringLiteral("选择单据"))->setVisible(false);
     more->setMenu(m_mMenu);
-    toolButton(this, bar, QStringLiteral("btnClose"), QStringLiteral("关闭"));
+    addToolButton(bar, QStringLiteral("btnClose"), QStringLiteral("关闭"));
     bar->addStretch();
     root->addLayout(bar);
 
     // Header: title, stamps, code, date, custom number.
     auto* head = new QGridLayout;
-    m_lbTitle = new QLabel(m_kind.title, this);
+    m_lbTitle = new QLabel(kind().title, this);
     m_lbTitle->setObjectName(QStringLiteral("lbTitle"));
     QFont tf = m_lbTitle->font();
     tf.setPointSize(tf.pointSize() + 8);
     tf.setBold(true);
     m_lbTitle->setFont(tf);
     m_lbTitle->setAlignment(Qt::AlignCenter);
-    const BillSeals seals = BillSeals::create(this);
-    m_imgYes = seals.yes;
-    m_imgNo = seals.no;
     auto* stamps = new QHBoxLayout;
-    stamps->addWidget(m_imgYes);
-    stamps->addWidget(m_imgNo);
+    stamps->addWidget(stampYes());
+    stamps->addWidget(stampNo());
     head->addWidget(m_lbTitle, 0, 0, 1, 6);
     head->addLayout(stamps, 0, 5, Qt::AlignRight);
     m_edtCode = new QLineEdit(this);
@@ -178,7 +164,7 @@ void BaseBillForm::buildUi()
     connect(m_edtSN, &QLineEdit::returnPressed, this, &BaseBillForm::scanBarcode);
 
     // Line grid.
-    m_grid = new BillGridWidget(m_kind.layout, this);
+    m_grid = new BillGridWidget(kind().layout, this);
     root->addWidget(m_grid, 1);
     connect(m_grid, &BillGridWidget::enterPressed, this, &BaseBillForm::gridEnter);
     connect(m_grid, &BillGridWidget::typed, this, [this](int, int) { recalc(); });
@@ -186,7 +172,7 @@ void BaseBillForm::buildUi()
     // the window is open, so they are read each time).
     m_grid->setCellFormatter([this](int column, const QString& text) {
         return bills::NumberFormats::fromSettings(Dm::current().settings())
-            .cellText(bills::layoutColumns(m_kind.layout), column, text);
+            .cellText(bills::layoutColumns(kind().layout), column, text);
     });
     connect(m_grid, &BillGridWidget::cellLeft, this, [this](int, int) { recalc(); });
     connect(m_grid, &QTableWidget::cellClicked, this, [this](int, int) { recalc(); });
@@ -236,11 +222,6 @@ void BaseBillForm::addPartyField(int row, int column, const QString& caption, QW
     m_party->addWidget(field, row, column * 2 + 1, 1, span * 2 - 1);
 }
 
-QPushButton* BaseBillForm::button(const QString& objectName) const
-{
-    return findChild<QPushButton*>(objectName);
-}
-
 QAction* BaseBillForm::menuAction(const QString& objectName) const
 {
     return findChild<QAction*>(objectName);
@@ -249,11 +230,6 @@ QAction* BaseBillForm::menuAction(const QString& objectName) const
 QString BaseBillForm::formInfoPath() const
 {
     return AppPaths::gridDbDir() + objectName() + QStringLiteral(".ini");
-}
-
-void BaseBillForm::showStamp(bool audited)
-{
-    BillSeals{m_imgYes, m_imgNo}.show(audited);
 }
 
 // --- virtual operations: the base versions -------------------------------------------------
@@ -424,7 +400,7 @@ void BaseBillForm::save()
     m_grid->setLocked(true);
     if (m_opt == NewMode)
         button(QStringLiteral("btnAdd"))
-            ->setEnabled(core::rightAllows(m_kind.menuName, QStringLiteral("btnAdd")));
+            ->setEnabled(core::rightAllows(kind().menuName, QStringLiteral("btnAdd")));
     m_ifSave = true;
     m_ifDel = 0; // the deleted lines went with the save
 
@@ -451,7 +427,7 @@ void BaseBillForm::audit()
         m_isSh = true;
         if (m_opt == NewMode)
             button(QStringLiteral("btnAdd"))
-                ->setEnabled(core::rightAllows(m_kind.menuName, QStringLiteral("btnAdd")));
+                ->setEnabled(core::rightAllows(kind().menuName, QStringLiteral("btnAdd")));
         ShowTip(QStringLiteral("审核成功，本单据已生效！"));
     } else {
         ShowError(QStringLiteral("审核失败，请关闭窗口重试。"));
@@ -487,15 +463,13 @@ void BaseBillForm::keyPressEvent(QKeyEvent* event)
     QDialog::keyPressEvent(event);
 }
 
-void BaseBillForm::showEvent(QShowEvent* event)
+void BaseBillForm::prepareShow()
 {
-    QDialog::showEvent(event);
     getFormInfo();
     m_grid->growColumnsToContent(); // remembered widths never cut what the bill holds
     m_grid->setCurrentCell(0, 1);
     m_grid->placeButtons();
     takeListCaptions();
-    applyRights(this, m_kind.menuName);
 }
 
 const std::vector<ListCaptionLink>& BaseBillForm::headerCaptionLinks() const
@@ -508,7 +482,7 @@ void BaseBillForm::takeListCaptions()
     // The list and the bill window show one set of captions: the list's titles carry the
     // captions the user gave its columns, so the labels follow them while the list is open.
     try {
-        const BaseDataManager* list = findOpenList(this, m_kind.windowName);
+        const BaseDataManager* list = findOpenList(this, kind().windowName);
         if (!list || !list->master()->model()->isLoaded())
             return;
         const DataGrid* master = list->master();
@@ -522,7 +496,7 @@ void BaseBillForm::takeListCaptions()
         const DataGrid* detail = list->detail();
         if (!detail->model()->isLoaded())
             return;
-        const QStringList fields = lineCaptionFields(m_kind.layout);
+        const QStringList fields = lineCaptionFields(kind().layout);
         QStringList titles = m_grid->titles();
         for (int c = 1; c < titles.size() && c < fields.size(); ++c) {
             const int column = fields[c].isEmpty() ? -1 : detail->columnOf(fields[c]);
@@ -536,26 +510,17 @@ void BaseBillForm::takeListCaptions()
     }
 }
 
-void BaseBillForm::done(int result)
+bool BaseBillForm::offersSaveOnClose() const
 {
-    // Every way out (关闭, the title bar, Escape) passes here once.
-    QPushButton* btnSave = button(QStringLiteral("btnSave"));
-    if (!m_closing && m_opt == EditMode && btnSave->isEnabled()) {
-        m_closing = true;
-        // After a refused save on closing the user is asked again, so 否 always leaves. A save
-        // that was refused (CheckBill) or failed leaves 保存 enabled: the window stays open
-        // with the user's lines instead of dropping them.
-        const bool mayClose = saveBeforeClosing(
-            m_ifDel == 1 && !m_closeSaveRefused, [this] { save(); },
-            [btnSave] { return btnSave->isEnabled(); });
-        m_closing = false;
-        if (!mayClose) {
-            m_closeSaveRefused = true;
-            return;
-        }
-    }
-    saveFormInfo();
-    QDialog::done(result);
+    // After a refused save on closing the user is asked again, so 否 always leaves.
+    return m_opt == EditMode && button(QStringLiteral("btnSave"))->isEnabled();
+}
+
+bool BaseBillForm::stillUnsaved() const
+{
+    // A save that was refused (CheckBill) or failed leaves 保存 enabled: the window stays open
+    // with the user's lines instead of dropping them.
+    return button(QStringLiteral("btnSave"))->isEnabled();
 }
 
 void BaseBillForm::saveFormInfo()

@@ -102,9 +102,8 @@ QString after(const QString& text)
 } // namespace
 
 ReceiptBillForm::ReceiptBillForm(const bills::BillKind& kind, QWidget* parent)
-    : QDialog(parent), m_kind(kind), m_side(*bills::settleSide(kind))
+    : BillDocumentForm(kind, parent), m_side(*bills::settleSide(kind))
 {
-    setObjectName(kind.billWindowName);
     setWindowTitle(kind.title);
     buildUi();
 }
@@ -116,10 +115,7 @@ void ReceiptBillForm::buildUi()
 
     auto* bar = new QHBoxLayout;
     auto button = [&](const char* name, const char* text) {
-        auto* b = new QPushButton(QString::fromUtf8(text), this);
-        b->setObjectName(QString::fromLatin1(name));
-        bar->addWidget(b);
-        return b;
+        return addToolButton(bar, QString::fromLatin1(name), QString::fromUtf8(text));
     };
     m_btnSave = button("btnSave", "保存");
     m_btnAudit = button("btnSH", "审核");
@@ -131,21 +127,20 @@ void ReceiptBillForm::buildUi()
     QPushButton* close = button("btnClose", "关闭");
     root->addLayout(bar);
 
-    m_title = new QLabel(m_kind.title, this);
+    m_title = new QLabel(kind().title, this);
     m_title->setAlignment(Qt::AlignCenter);
     QFont big = m_title->font();
     big.setPointSize(big.pointSize() + 8);
     big.setBold(true);
     m_title->setFont(big);
     // The seals of the other bill windows: 已审核 (imgYes) or 未审核 (imgNo).
-    m_seals = BillSeals::create(this);
-    m_seals.show(false);
+    showStamp(false);
     auto* titleRow = new QHBoxLayout;
     titleRow->addStretch();
     titleRow->addWidget(m_title);
     titleRow->addStretch();
-    titleRow->addWidget(m_seals.yes);
-    titleRow->addWidget(m_seals.no);
+    titleRow->addWidget(stampYes());
+    titleRow->addWidget(stampNo());
     root->addLayout(titleRow);
 
     auto* head = new QGridLayout;
@@ -333,7 +328,7 @@ bool ReceiptBillForm::prepareAdd()
     setWindowTitle(m_side.newTitle);
     try {
         fb::Transaction tx(Dm::current().connection(), fb::Transaction::Mode::ReadOnly);
-        m_edtCode->setText(Dm::billCodeIn(tx, m_kind.headerTable, QStringLiteral("BillCode"), m_kind.prefix,
+        m_edtCode->setText(Dm::billCodeIn(tx, kind().headerTable, QStringLiteral("BillCode"), kind().prefix,
                                           QDate::currentDate()));
         tx.commit();
     } catch (const fb::DbError&) {
@@ -361,7 +356,7 @@ bool ReceiptBillForm::load(const QString& code)
     std::optional<bills::BillDocument> doc;
     fb::ResultSet lines;
     try {
-        doc = bills::BillService(Dm::current()).load(m_kind, code);
+        doc = bills::BillService(Dm::current()).load(kind(), code);
         if (doc)
             lines = bills::receiptLines(Dm::current().connection(), m_side, code);
     } catch (const fb::DbError& e) {
@@ -456,7 +451,7 @@ void ReceiptBillForm::viewRecord(const QString& code)
 void ReceiptBillForm::applyMode()
 {
     const bool editable = m_opt != ViewMode && !m_audited;
-    m_seals.show(m_audited);
+    showStamp(m_audited);
     m_btnSave->setEnabled(editable);
     m_btnAudit->setEnabled(!m_audited);
     m_btnSelect->setEnabled(editable);
@@ -639,13 +634,13 @@ bool ReceiptBillForm::store()
     try {
         bills::BillService svc(Dm::current());
         if (m_opt == NewMode) {
-            m_edtCode->setText(svc.saveNew(m_kind, doc));
+            m_edtCode->setText(svc.saveNew(kind(), doc));
             m_opt = EditMode;
-        } else if (svc.saveEdited(m_kind, doc) != bills::BillOutcome::Done) {
+        } else if (svc.saveEdited(kind(), doc) != bills::BillOutcome::Done) {
             ShowWarning(QStringLiteral("已审核的单据不能修改，请点击去审后再修改。"));
             return false;
         }
-        if (const auto stored = svc.load(m_kind, code()))
+        if (const auto stored = svc.load(kind(), code()))
             m_lastDate = stored->header.lastDate;
     } catch (const fb::DbError& e) {
         ShowWarning(QStringLiteral("提示：") + e.message());
@@ -678,25 +673,9 @@ void ReceiptBillForm::auditClicked()
         ShowTip(QStringLiteral("审核成功，本单据已生效！"));
 }
 
-void ReceiptBillForm::done(int result)
+bool ReceiptBillForm::offersSaveOnClose() const
 {
-    if (!m_closing && m_dirty && m_opt != ViewMode && !m_audited && m_btnSave->isEnabled()) {
-        m_closing = true;
-        // A refused or failed save keeps the window open with what the user entered; asked
-        // again on the next close, 否 leaves.
-        const bool mayClose = saveBeforeClosing(
-            false, [this] { saveClicked(); }, [this] { return m_dirty; });
-        m_closing = false;
-        if (!mayClose)
-            return;
-    }
-    QDialog::done(result);
-}
-
-void ReceiptBillForm::showEvent(QShowEvent* event)
-{
-    QDialog::showEvent(event);
-    applyRights(this, m_kind.menuName);
+    return m_dirty && m_opt != ViewMode && !m_audited && m_btnSave->isEnabled();
 }
 
 bool ReceiptBillForm::auditBill()
@@ -704,7 +683,7 @@ bool ReceiptBillForm::auditBill()
     bills::BillService svc(Dm::current());
     bool stored = false;
     try {
-        stored = svc.exists(m_kind, code());
+        stored = svc.exists(kind(), code());
     } catch (const fb::DbError& e) {
         ShowError(e.message());
         return false;
@@ -723,7 +702,7 @@ bool ReceiptBillForm::auditStored()
 {
     bills::BillService svc(Dm::current());
     try {
-        const bills::BillOutcome r = svc.audit(m_kind, code(), false);
+        const bills::BillOutcome r = svc.audit(kind(), code(), false);
         if (r == bills::BillOutcome::AlreadyAudited) {
             ShowWarning(QStringLiteral("单据已经处于审核状态，不需执行此操作。"));
             return false;
@@ -781,7 +760,7 @@ void ReceiptBillForm::print()
         return;
     bool stored = false;
     try {
-        stored = bills::BillService(Dm::current()).exists(m_kind, code());
+        stored = bills::BillService(Dm::current()).exists(kind(), code());
     } catch (const fb::DbError& e) {
         ShowError(e.message());
         return;
@@ -790,7 +769,7 @@ void ReceiptBillForm::print()
         ShowError(QStringLiteral("单据不存在，原因：没保存或已被删除。"));
         return;
     }
-    ShowReport(m_kind.printKind, code(), this);
+    ShowReport(kind().printKind, code(), this);
 }
 
 } // namespace hemu::ui

@@ -2,11 +2,9 @@
 
 #include <functional>
 
-#include <QDialog>
-
 #include "core/bills/BillDocument.h"
 #include "core/bills/Settlement.h"
-#include "ui/bills/BillWindowFlow.h"
+#include "ui/bills/BillDocumentForm.h"
 #include "ui/receipts/SelectBillDialog.h"
 
 class QCheckBox;
@@ -24,18 +22,12 @@ namespace hemu::ui {
 /// advance check box and the total; a line grid of 200 rows whose lines are referenced bills.
 /// Only 本次收款 (column 8) and 备注说明 (9) take typing. Saving, auditing and printing go
 /// through the bill engine; what differs between the two comes from the settlement table.
-class ReceiptBillForm : public QDialog
+class ReceiptBillForm : public BillDocumentForm
 {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(ReceiptBillForm)
 
 public:
-    enum Mode
-    {
-        NewMode = 0,
-        EditMode = 1,
-        ViewMode = 2
-    };
     static constexpr int kRows = 200;
 
     explicit ReceiptBillForm(const bills::BillKind& kind, QWidget* parent = nullptr);
@@ -80,18 +72,18 @@ public:
     QLineEdit* balanceEdit() const { return m_edtBalance; }
     QLineEdit* partnerEdit() const { return m_edtCus; }
     QLineEdit* handlerEdit() const { return m_edtEmp; }
-    QLabel* stamp() const { return m_seals.yes; }
+    QLabel* stamp() const { return stampYes(); }
 
     /// Called with the picker before it runs modally; when it returns false the picker does not
     /// run and its state is taken as it is (tests).
     std::function<bool(SelectBillDialog&)> dialogHook;
 
 protected:
-    /// Every way out passes here: unsaved changes of a bill that can still be saved bring the
-    /// other bill windows' question; a save refused on the way out keeps the window open.
-    void done(int result) override;
-    /// The operator's rights of the list's menu item apply to the window's buttons.
-    void showEvent(QShowEvent* event) override;
+    /// Unsaved changes of a bill that can still be saved bring the other bill windows' question
+    /// on the way out; a save refused there keeps the window open.
+    bool offersSaveOnClose() const override;
+    void saveOnClose() override { saveClicked(); }
+    bool stillUnsaved() const override { return m_dirty; }
 
 private:
     void buildUi();
@@ -109,15 +101,12 @@ private:
     QString cell(int row, int column) const;
     void setCell(int row, int column, const QString& text, bool editable = false);
 
-    const bills::BillKind& m_kind;
     const bills::SettleSide& m_side;
     int m_opt = NewMode;
     bool m_audited = false;
     bool m_dirty = false;
-    bool m_closing = false;
     QString m_lastDate;
     QLabel* m_title = nullptr;
-    BillSeals m_seals;
     QLineEdit* m_edtCode = nullptr;
     QDateEdit* m_dDate = nullptr;
     QLineEdit* m_edtMyCode = nullptr;
