@@ -179,7 +179,7 @@ void BaseBillForm::buildUi()
     connect(m_grid, &BillGridWidget::goodsButtonClicked, this, &BaseBillForm::pickGoods);
     connect(m_grid, &BillGridWidget::priceButtonClicked, this, [this] { queryPrice(); });
     connect(m_grid, &QTableWidget::cellDoubleClicked, this, [this](int, int column) {
-        if ((column == 1 || column == 2) && m_opt != ViewMode && !m_grid->isLocked())
+        if ((column == 1 || column == 2) && mode() != ViewMode && !m_grid->isLocked())
             pickGoods();
     });
 
@@ -262,31 +262,13 @@ bool BaseBillForm::checkBill()
 bool BaseBillForm::newBillCode()
 {
     showStamp(false);
-    m_opt = NewMode;
+    setMode(NewMode);
     return true;
-}
-
-void BaseBillForm::addRecord()
-{
-    if (prepareAdd())
-        exec();
-}
-
-void BaseBillForm::editRecord(const QString& billCode)
-{
-    if (prepareEdit(billCode))
-        exec();
-}
-
-void BaseBillForm::viewRecord(const QString& billCode)
-{
-    if (prepareView(billCode))
-        exec();
 }
 
 bool BaseBillForm::prepareAdd()
 {
-    m_opt = NewMode;
+    setMode(NewMode);
     const bool ready = newBillCode();
     applyModeRules();
     return ready;
@@ -295,7 +277,7 @@ bool BaseBillForm::prepareAdd()
 bool BaseBillForm::prepareEdit(const QString&)
 {
     showStamp(false);
-    m_opt = EditMode;
+    setMode(EditMode);
     button(QStringLiteral("btnSave"))->setEnabled(true);
     applyModeRules();
     return true;
@@ -303,14 +285,14 @@ bool BaseBillForm::prepareEdit(const QString&)
 
 bool BaseBillForm::prepareView(const QString&)
 {
-    m_opt = ViewMode;
+    setMode(ViewMode);
     applyModeRules();
     return true;
 }
 
 void BaseBillForm::applyModeRules()
 {
-    const bool view = m_opt == ViewMode;
+    const bool view = mode() == ViewMode;
     m_grid->setGoodsButtonHidden(view);
     m_grid->setLocked(view);
     if (view) {
@@ -321,7 +303,7 @@ void BaseBillForm::applyModeRules()
         menuAction(QStringLiteral("mmAddRow"))->setEnabled(false);
         setInputsReadOnly();
     }
-    menuAction(QStringLiteral("mmClean"))->setEnabled(m_opt == NewMode);
+    menuAction(QStringLiteral("mmClean"))->setEnabled(mode() == NewMode);
 }
 
 void BaseBillForm::setInputsReadOnly()
@@ -384,9 +366,9 @@ void BaseBillForm::save()
     progress.emplace(QStringLiteral("正在存入数据，请稍后..."));
     bool ok = false;
     try {
-        if (m_opt == NewMode)
+        if (mode() == NewMode)
             ok = saveNewBill();
-        else if (m_opt == EditMode)
+        else if (mode() == EditMode)
             ok = saveEditedBill();
     } catch (const DecimalOverflow& e) {
         ShowWarning(QString::fromUtf8(e.what()));
@@ -398,7 +380,7 @@ void BaseBillForm::save()
     }
     btnSave->setEnabled(false);
     m_grid->setLocked(true);
-    if (m_opt == NewMode)
+    if (mode() == NewMode)
         button(QStringLiteral("btnAdd"))
             ->setEnabled(core::rightAllows(kind().menuName, QStringLiteral("btnAdd")));
     m_ifSave = true;
@@ -425,7 +407,7 @@ void BaseBillForm::audit()
     }
     if (ok) {
         m_isSh = true;
-        if (m_opt == NewMode)
+        if (mode() == NewMode)
             button(QStringLiteral("btnAdd"))
                 ->setEnabled(core::rightAllows(kind().menuName, QStringLiteral("btnAdd")));
         ShowTip(QStringLiteral("审核成功，本单据已生效！"));
@@ -513,7 +495,7 @@ void BaseBillForm::takeListCaptions()
 bool BaseBillForm::offersSaveOnClose() const
 {
     // After a refused save on closing the user is asked again, so 否 always leaves.
-    return m_opt == EditMode && button(QStringLiteral("btnSave"))->isEnabled();
+    return mode() == EditMode && button(QStringLiteral("btnSave"))->isEnabled();
 }
 
 bool BaseBillForm::stillUnsaved() const

@@ -43,7 +43,6 @@ public:
     BaseBillForm(const bills::BillKind& kind, QWidget* parent = nullptr);
     ~BaseBillForm() override;
 
-    int mode() const { return m_opt; }        // FOpt
     bool isSaved() const { return m_ifSave; } // FIfsave
     bool isSh() const { return m_isSh; }      // FisSh
     int ifDel() const { return m_ifDel; }
@@ -58,19 +57,12 @@ public:
     /// Validates before saving; false stops the save silently (the fault was shown).
     virtual bool checkBill();
     virtual bool newBillCode();
-    /// New, edit and view: prepare the window and show it modally.
-    virtual void addRecord();
-    virtual void editRecord(const QString& billCode);
-    virtual void viewRecord(const QString& billCode);
     /// Puts goods picked in the goods picker into the grid (one replaces the current row).
     virtual void fillSpToGrid(const QStringList& spCodes);
 
-    /// The preparation of addRecord/editRecord/viewRecord without the modal run (tests and
-    /// callers that show the window themselves). The add one is false when no code could be
-    /// drawn (the reason was shown); the edit and view ones when the bill does not exist.
-    bool prepareAdd();
-    bool prepareEdit(const QString& billCode);
-    bool prepareView(const QString& billCode);
+    bool prepareAdd() override;
+    bool prepareEdit(const QString& billCode) override;
+    bool prepareView(const QString& billCode) override;
 
     // The commands of the tool bar and the menus.
     void save();
@@ -115,7 +107,6 @@ protected:
     virtual void dropDownWarehouse() {}
 
     void setCusCode(const QString& code) { m_cusCode = code; }
-    void setMode(int opt) { m_opt = opt; }
     /// Party panel (a grid of label/edit pairs) and the totals bar the kinds fill.
     QGridLayout* partyPanel() const { return m_party; }
     QHBoxLayout* totalsBar() const { return m_totals; }
@@ -159,7 +150,6 @@ private:
     void showInFormats(bills::BillGrid& grid) const;
     void printIfWanted();
 
-    int m_opt = NewMode;
     bool m_ifSave = false;
     bool m_isSh = true;
     int m_ifDel = 0;

@@ -26,7 +26,7 @@ namespace hemu::ui {
 
 void BaseBillForm::deleteSelectedRow()
 {
-    if (m_opt == ViewMode || m_grid->isLocked())
+    if (mode() == ViewMode || m_grid->isLocked())
         return;
     m_ifDel = 1;
     if (!AskYesNo(QStringLiteral("是否要删除选中的信息行？删除后不能恢复。")))
@@ -119,7 +119,7 @@ QStringList BaseBillForm::runGoodsPicker(const fb::ResultSet* preloadedRows)
 
 void BaseBillForm::pickGoods()
 {
-    if (m_opt == ViewMode || m_grid->isLocked())
+    if (mode() == ViewMode || m_grid->isLocked())
         return;
     if (!requireFillTarget(true))
         return;
@@ -160,7 +160,7 @@ void BaseBillForm::lookupGoods(int row, const QString& text)
 
 void BaseBillForm::scanBarcode()
 {
-    if (m_opt == ViewMode || m_grid->isLocked())
+    if (mode() == ViewMode || m_grid->isLocked())
         return;
     if (!requireFillTarget(true))
         return;
@@ -184,7 +184,7 @@ void BaseBillForm::scanBarcode()
 
 void BaseBillForm::gridEnter(int row, int column)
 {
-    if (m_opt == ViewMode || m_grid->isLocked())
+    if (mode() == ViewMode || m_grid->isLocked())
         return;
     if (column == bills::LayoutColumns::kCode) {
         lookupGoods(row, m_grid->text(row, column));

@@ -30,6 +30,24 @@ QPushButton* BillDocumentForm::addToolButton(QHBoxLayout* bar, const QString& na
     return b;
 }
 
+void BillDocumentForm::addRecord()
+{
+    if (prepareAdd())
+        exec();
+}
+
+void BillDocumentForm::editRecord(const QString& billCode)
+{
+    if (prepareEdit(billCode))
+        exec();
+}
+
+void BillDocumentForm::viewRecord(const QString& billCode)
+{
+    if (prepareView(billCode))
+        exec();
+}
+
 void BillDocumentForm::showEvent(QShowEvent* event)
 {
     QDialog::showEvent(event);

@@ -32,11 +32,24 @@ public:
     ~BillDocumentForm() override;
 
     const bills::BillKind& kind() const { return m_kind; }
+    int mode() const { return m_opt; } // FOpt
+
+    /// New, edit and view: prepare the window and show it modally.
+    virtual void addRecord();
+    virtual void editRecord(const QString& billCode);
+    virtual void viewRecord(const QString& billCode);
+    /// The preparation of addRecord/editRecord/viewRecord without the modal run (tests and
+    /// callers that show the window themselves). The add one is false when no code could be
+    /// drawn (the reason was shown); the edit and view ones when the bill does not exist.
+    virtual bool prepareAdd() = 0;
+    virtual bool prepareEdit(const QString& billCode) = 0;
+    virtual bool prepareView(const QString& billCode) = 0;
     QPushButton* button(const QString& objectName) const;
     QLabel* stampYes() const { return m_seals.yes; }
     QLabel* stampNo() const { return m_seals.no; }
 
 protected:
+    void setMode(int opt) { m_opt = opt; }
     /// A tool-bar button named `name` added to `bar`.
     QPushButton* addToolButton(QHBoxLayout* bar, const QString& name, const QString& caption);
     void showStamp(bool audited) { m_seals.show(audited); }
@@ -61,6 +74,7 @@ protected:
 private:
     const bills::BillKind& m_kind;
     BillSeals m_seals;
+    int m_opt = NewMode;
     bool m_closing = false;
 };
 

@@ -1,4 +1,5 @@
 #include "ui/receipts/ReceiptBillForm.h"
+#include "ui/receipts/ReceiptColumns.h"
 
 #include <algorithm>
 #include <optional>
@@ -35,22 +36,9 @@
 
 namespace hemu::ui {
 
-namespace {
+using namespace receipt;
 
-enum Column
-{
-    kNo,
-    kCode,
-    kType,
-    kBill,
-    kYh,
-    kYs,
-    kGeted,
-    kOpen,
-    kPay,
-    kNote,
-    kColumns
-};
+namespace {
 
 /// Column 8 takes digits, '-' and '.' only.
 class AmountDelegate : public QStyledItemDelegate
@@ -81,23 +69,6 @@ public:
         QComboBox::showPopup();
     }
 };
-
-bills::NumberFormats formats()
-{
-    return bills::NumberFormats::fromSettings(Dm::current().settings());
-}
-
-QString before(const QString& text)
-{
-    const int at = text.indexOf(QLatin1Char(')'));
-    return at < 0 ? text.trimmed() : text.left(at).trimmed();
-}
-
-QString after(const QString& text)
-{
-    const int at = text.indexOf(QLatin1Char(')'));
-    return at < 0 ? QString() : text.mid(at + 1).trimmed();
-}
 
 } // namespace
 
@@ -189,7 +160,7 @@ void ReceiptBillForm::buildUi()
     QAction* pickCus = m_edtCus->addAction(style()->standardIcon(QStyle::SP_FileDialogDetailedView),
                                            QLineEdit::TrailingPosition);
     connect(pickCus, &QAction::triggered, this, [this] {
-        if (m_opt == ViewMode || m_audited)
+        if (mode() == ViewMode || m_audited)
             return;
         if (const auto choice = PartnerPicker::pick(this))
             setPartner(choice->code, choice->name);
@@ -197,7 +168,7 @@ void ReceiptBillForm::buildUi()
     QAction* pickEmp = m_edtEmp->addAction(style()->standardIcon(QStyle::SP_FileDialogDetailedView),
                                            QLineEdit::TrailingPosition);
     connect(pickEmp, &QAction::triggered, this, [this] {
-        if (m_opt == ViewMode || m_audited)
+        if (mode() == ViewMode || m_audited)
             return;
         if (const auto choice = EmployeePicker::pick(this))
             m_edtEmp->setText(choice->name);
@@ -221,7 +192,7 @@ void ReceiptBillForm::buildUi()
     connect(m_btnSelect, &QPushButton::clicked, this, &ReceiptBillForm::selectBills);
     connect(del, &QPushButton::clicked, this, [this] {
         const int row = m_grid->currentRow();
-        if (m_opt == ViewMode || m_audited || row < 0 || cell(row, kCode).isEmpty())
+        if (mode() == ViewMode || m_audited || row < 0 || cell(row, kCode).isEmpty())
             return;
         if (AskYesNo(QStringLiteral("是否要删除选中的信息行？删除后不能恢复。")))
             deleteRow(row);
@@ -250,33 +221,6 @@ void ReceiptBillForm::buildUi()
 QString ReceiptBillForm::code() const
 {
     return m_edtCode->text().trimmed();
-}
-
-QString ReceiptBillForm::cell(int row, int column) const
-{
-    const QTableWidgetItem* item = m_grid->item(row, column);
-    return item ? item->text().trimmed() : QString();
-}
-
-void ReceiptBillForm::setCell(int row, int column, const QString& text, bool editable)
-{
-    auto* item = new QTableWidgetItem(text);
-    if (!editable)
-        item->setFlags(item->flags() & ~Qt::ItemIsEditable);
-    if (column >= kBill && column <= kPay)
-        item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    m_grid->setItem(row, column, item);
-}
-
-void ReceiptBillForm::clearGrid()
-{
-    m_grid->blockSignals(true);
-    for (int r = 0; r < kRows; ++r) {
-        setCell(r, kNo, QString::number(r + 1));
-        for (int c = kCode; c < kColumns; ++c)
-            setCell(r, c, QString(), c == kPay || c == kNote);
-    }
-    m_grid->blockSignals(false);
 }
 
 void ReceiptBillForm::fillAccounts()
@@ -308,21 +252,9 @@ void ReceiptBillForm::setPartner(const QString& code, const QString& name)
     m_edtBalance->setText(formats().moneyText(balance));
 }
 
-void ReceiptBillForm::recalcTotal()
-{
-    Decimal total;
-    for (int r = 0; r < kRows; ++r) {
-        if (cell(r, kCode).isEmpty() || cell(r, kType).isEmpty() || cell(r, kYs).isEmpty() ||
-            cell(r, kGeted).isEmpty() || cell(r, kOpen).isEmpty() || cell(r, kPay).isEmpty())
-            continue;
-        total += Decimal::fromString(cell(r, kPay));
-    }
-    m_edtTotal->setText(formats().moneyText(total));
-}
-
 bool ReceiptBillForm::prepareAdd()
 {
-    m_opt = NewMode;
+    setMode(NewMode);
     m_audited = false;
     m_lastDate.clear();
     setWindowTitle(m_side.newTitle);
@@ -412,7 +344,7 @@ bool ReceiptBillForm::load(const QString& code)
 
 bool ReceiptBillForm::prepareEdit(const QString& code)
 {
-    m_opt = EditMode;
+    setMode(EditMode);
     setWindowTitle(m_side.editTitle);
     if (!load(code))
         return false;
@@ -422,7 +354,7 @@ bool ReceiptBillForm::prepareEdit(const QString& code)
 
 bool ReceiptBillForm::prepareView(const QString& code)
 {
-    m_opt = ViewMode;
+    setMode(ViewMode);
     setWindowTitle(m_side.viewTitle);
     if (!load(code))
         return false;
@@ -430,27 +362,9 @@ bool ReceiptBillForm::prepareView(const QString& code)
     return true;
 }
 
-void ReceiptBillForm::addRecord()
-{
-    if (prepareAdd())
-        exec();
-}
-
-void ReceiptBillForm::editRecord(const QString& code)
-{
-    if (prepareEdit(code))
-        exec();
-}
-
-void ReceiptBillForm::viewRecord(const QString& code)
-{
-    if (prepareView(code))
-        exec();
-}
-
 void ReceiptBillForm::applyMode()
 {
-    const bool editable = m_opt != ViewMode && !m_audited;
+    const bool editable = mode() != ViewMode && !m_audited;
     showStamp(m_audited);
     m_btnSave->setEnabled(editable);
     m_btnAudit->setEnabled(!m_audited);
@@ -465,165 +379,9 @@ void ReceiptBillForm::applyMode()
                                      : QAbstractItemView::NoEditTriggers);
 }
 
-void ReceiptBillForm::selectBills()
-{
-    const QString cus = before(m_edtCus->text());
-    if (cus.isEmpty()) {
-        ShowWarning(m_side.pickNoPartner);
-        return;
-    }
-    SelectBillDialog picker(m_side, cus, this);
-    if (dialogHook ? dialogHook(picker) : picker.exec() == QDialog::Accepted) {
-        if (picker.isSelect())
-            fillBills(picker.picked());
-    }
-}
-
-void ReceiptBillForm::fillBills(const std::vector<SelectBillDialog::Picked>& picked)
-{
-    if (picked.empty())
-        return;
-    const int cursor = std::max(0, m_grid->currentRow());
-    for (const SelectBillDialog::Picked& p : picked) {
-        for (int r = 0; r < kRows; ++r) {
-            if (r != cursor && cell(r, kCode).compare(p.code, Qt::CaseInsensitive) == 0) {
-                ShowWarning(QStringLiteral("表格中已存在相同业务单据信息，请重新选择。单号：") + p.code);
-                return;
-            }
-        }
-    }
-    const bills::NumberFormats f = formats();
-    m_grid->blockSignals(true);
-    auto put = [&](int row, const SelectBillDialog::Picked& p) {
-        const bills::SettledSource* src = bills::sourceOf(m_side, {}, p.code);
-        const Decimal k = Decimal::fromInt(src ? src->sign : 1);
-        setCell(row, kCode, p.code);
-        setCell(row, kType, src ? src->typeText : QString());
-        setCell(row, kBill, f.moneyText(p.billMoney * k));
-        setCell(row, kYh, f.moneyText(p.yhMoney * k));
-        setCell(row, kYs, f.moneyText(p.ysMoney * k));
-        setCell(row, kGeted, f.moneyText(p.getedMoney * k));
-        setCell(row, kOpen, f.moneyText(p.noMoney * k));
-        setCell(row, kPay, f.moneyText(p.noMoney * k), true);
-        m_grid->setCurrentCell(row, kPay);
-    };
-    if (picked.size() == 1) {
-        put(cursor, picked.front());
-    } else {
-        std::size_t next = 0;
-        for (int r = 0; r < kRows && next < picked.size(); ++r) {
-            if (cell(r, kCode).isEmpty())
-                put(r, picked[next++]);
-        }
-        if (next < picked.size())
-            ShowWarning(QStringLiteral(
-                "您批量选择的信息条数已超出表格现有的空行数，部份被截断，请在下一张单中录入。"));
-    }
-    m_grid->blockSignals(false);
-    m_dirty = true;
-    recalcTotal();
-}
-
-void ReceiptBillForm::deleteRow(int row)
-{
-    m_grid->removeRow(row);
-    m_grid->insertRow(kRows - 1);
-    m_grid->blockSignals(true);
-    int last = 0;
-    for (int r = 0; r < kRows; ++r) {
-        if (!cell(r, kCode).isEmpty())
-            last = std::max(last, cell(r, kNo).toInt());
-    }
-    for (int r = 0; r < kRows; ++r) {
-        if (cell(r, kCode).isEmpty()) {
-            setCell(r, kNo, QString::number(++last));
-            for (int c = kCode; c < kColumns; ++c)
-                setCell(r, c, QString(), c == kPay || c == kNote);
-        }
-    }
-    m_grid->blockSignals(false);
-    m_dirty = true;
-    recalcTotal();
-}
-
-bool ReceiptBillForm::checkBill()
-{
-    recalcTotal();
-    if (code().isEmpty()) {
-        ShowWarning(QStringLiteral("单据编号不能为空。"));
-        m_edtCode->setFocus();
-        return false;
-    }
-    if (m_edtEmp->text().trimmed().isEmpty()) {
-        ShowWarning(QStringLiteral("请选择经手人。"));
-        return false;
-    }
-    if (m_cbbBank->currentText().trimmed().isEmpty()) {
-        ShowWarning(QStringLiteral("请选择结算帐户。"));
-        m_cbbBank->setFocus();
-        return false;
-    }
-    if (before(m_edtCus->text()).isEmpty()) {
-        ShowWarning(m_side.noPartner);
-        return false;
-    }
-    if (m_chkAdvance->isChecked() &&
-        Decimal::fromString(m_edtTotal->text()) > Decimal::fromString(m_edtBalance->text())) {
-        ShowWarning(m_side.advanceShort);
-        return false;
-    }
-    bool any = false;
-    for (int r = 0; r < kRows; ++r) {
-        if (cell(r, kCode).isEmpty())
-            continue;
-        for (int c = kType; c <= kPay; ++c) {
-            if (cell(r, c).isEmpty() || (c == kPay && !Decimal::parse(cell(r, c)))) {
-                ShowWarning(QStringLiteral("表格中的业务单据信息填写不完整。"));
-                return false;
-            }
-        }
-        any = true;
-    }
-    if (!any) {
-        ShowWarning(QStringLiteral("表格中的业务单据信息填写不完整。"));
-        return false;
-    }
-    return true;
-}
-
-bills::BillDocument ReceiptBillForm::document() const
-{
-    bills::BillDocument doc;
-    bills::BillHeader& h = doc.header;
-    h.code = code();
-    h.date = m_dDate->date();
-    h.myCode = m_edtMyCode->text().trimmed();
-    h.billMan = m_edtEmp->text().trimmed();
-    h.cusCode = before(m_edtCus->text());
-    h.cusName = after(m_edtCus->text());
-    h.bankCode = before(m_cbbBank->currentText());
-    h.bankName = after(m_cbbBank->currentText());
-    h.drawsAdvance = m_chkAdvance->isChecked();
-    h.billNote = m_edtNote->text();
-    h.lastDate = m_lastDate;
-    for (int r = 0; r < kRows; ++r) {
-        if (cell(r, kCode).isEmpty() || cell(r, kPay).isEmpty())
-            continue;
-        bills::BillLine l;
-        l.sh = cell(r, kNo).toInt();
-        l.refCode = cell(r, kCode);
-        l.refType = cell(r, kType);
-        l.money = Decimal::fromString(cell(r, kPay));
-        l.note = m_grid->item(r, kNote) ? m_grid->item(r, kNote)->text() : QString();
-        h.billMoney += l.money;
-        doc.lines.push_back(l);
-    }
-    return doc;
-}
-
 bool ReceiptBillForm::save()
 {
-    if (m_opt == ViewMode || m_audited || !checkBill())
+    if (mode() == ViewMode || m_audited || !checkBill())
         return false;
     return store();
 }
@@ -633,9 +391,9 @@ bool ReceiptBillForm::store()
     bills::BillDocument doc = document();
     try {
         bills::BillService svc(Dm::current());
-        if (m_opt == NewMode) {
+        if (mode() == NewMode) {
             m_edtCode->setText(svc.saveNew(kind(), doc));
-            m_opt = EditMode;
+            setMode(EditMode);
         } else if (svc.saveEdited(kind(), doc) != bills::BillOutcome::Done) {
             ShowWarning(QStringLiteral("已审核的单据不能修改，请点击去审后再修改。"));
             return false;
@@ -653,7 +411,7 @@ bool ReceiptBillForm::store()
 
 void ReceiptBillForm::saveClicked()
 {
-    if (!m_btnSave->isEnabled() || m_opt == ViewMode || m_audited || !checkBill())
+    if (!m_btnSave->isEnabled() || mode() == ViewMode || m_audited || !checkBill())
         return;
     std::optional<ProgressScope> progress;
     progress.emplace(QStringLiteral("正在存入数据，请稍后..."));
@@ -675,7 +433,7 @@ void ReceiptBillForm::auditClicked()
 
 bool ReceiptBillForm::offersSaveOnClose() const
 {
-    return m_dirty && m_opt != ViewMode && !m_audited && m_btnSave->isEnabled();
+    return m_dirty && mode() != ViewMode && !m_audited && m_btnSave->isEnabled();
 }
 
 bool ReceiptBillForm::auditBill()
@@ -688,12 +446,12 @@ bool ReceiptBillForm::auditBill()
         ShowError(e.message());
         return false;
     }
-    if (!stored && m_opt == NewMode) {
+    if (!stored && mode() == NewMode) {
         ShowWarning(QStringLiteral("本单据尚未保存，不能执行审核操作。"));
         return false;
     }
     // What the window shows is what gets audited: unsaved changes are saved first.
-    if (m_opt != ViewMode && !m_audited && !save())
+    if (mode() != ViewMode && !m_audited && !save())
         return false;
     return auditStored();
 }
@@ -720,38 +478,6 @@ bool ReceiptBillForm::auditStored()
     applyMode();
     m_dirty = false; // the balance shown afresh is no change of the user's
     return true;
-}
-
-void ReceiptBillForm::refreshSettled()
-{
-    // The audit changed what the referenced bills have settled: 已收 and 未收 of every line show
-    // the stored figures again (the lines themselves are what was just saved).
-    fb::ResultSet lines;
-    try {
-        lines = bills::receiptLines(Dm::current().connection(), m_side, code());
-    } catch (const fb::DbError& e) {
-        ShowError(e.message());
-        return;
-    }
-    const bills::NumberFormats f = formats();
-    const QSignalBlocker block(m_grid);
-    for (int i = 0; i < lines.size(); ++i) {
-        const QString ref = lines.value(i, QStringLiteral("BUSBILLCODE")).toString().trimmed();
-        auto money = [&](const char* c) {
-            const QVariant v = lines.value(i, QString::fromLatin1(c));
-            return v.isValid() && !v.isNull() ? f.moneyText(fb::toDecimal(v)) : QString();
-        };
-        for (int r = 0; r < kRows; ++r) {
-            if (cell(r, kCode).compare(ref, Qt::CaseInsensitive) != 0)
-                continue;
-            setCell(r, kBill, money("BILLMONEY"));
-            setCell(r, kYh, money("YHMONEY"));
-            setCell(r, kYs, money("YSMONEY"));
-            setCell(r, kGeted, money("GETED"));
-            setCell(r, kOpen, money("NOMONEY"));
-            break;
-        }
-    }
 }
 
 void ReceiptBillForm::print()

@@ -32,13 +32,10 @@ public:
 
     explicit ReceiptBillForm(const bills::BillKind& kind, QWidget* parent = nullptr);
 
-    // New, edit and view without the modal run (false when the bill is missing), and with it.
-    bool prepareAdd();
-    bool prepareEdit(const QString& code);
-    bool prepareView(const QString& code);
-    void addRecord();
-    void editRecord(const QString& code);
-    void viewRecord(const QString& code);
+    // New, edit and view without the modal run (false when the bill is missing).
+    bool prepareAdd() override;
+    bool prepareEdit(const QString& code) override;
+    bool prepareView(const QString& code) override;
 
     /// Sets the partner as the partner picker does: code ")" name, and its advance balance.
     void setPartner(const QString& code, const QString& name);
@@ -64,7 +61,7 @@ public:
     bool isDirty() const { return m_dirty; }
 
     QString code() const;
-    int opt() const { return m_opt; }
+    int opt() const { return mode(); }
     QTableWidget* grid() const { return m_grid; }
     QComboBox* accountCombo() const { return m_cbbBank; }
     QCheckBox* advanceCheck() const { return m_chkAdvance; }
@@ -102,7 +99,6 @@ private:
     void setCell(int row, int column, const QString& text, bool editable = false);
 
     const bills::SettleSide& m_side;
-    int m_opt = NewMode;
     bool m_audited = false;
     bool m_dirty = false;
     QString m_lastDate;
