@@ -343,53 +343,50 @@ void BaseBillForm::printIfWanted()
 
 void BaseBillForm::save()
 {
-    QPushButton* btnSave = button(QStringLiteral("btnSave"));
-    QPushButton* btnSH = button(QStringLiteral("btnSH"));
-    if (!btnSave->isEnabled())
-        return;
+    runSave();
+}
+
+bool BaseBillForm::readyToSave()
+{
     try {
         if (!checkBill())
-            return;
+            return false;
     } catch (const DecimalOverflow& e) {
         ShowWarning(QString::fromUtf8(e.what()));
-        return;
+        return false;
     }
     // A number typed into a cell the caret never left still reads as typed ("3"): the checked
     // lines take their display formats, so the bill stores and shows what the formats say.
-    {
-        bills::BillGrid g = m_grid->data();
-        showInFormats(g);
-        m_grid->setData(g);
-        recalc();
-    }
-    std::optional<ProgressScope> progress;
-    progress.emplace(QStringLiteral("正在存入数据，请稍后..."));
-    bool ok = false;
+    bills::BillGrid g = m_grid->data();
+    showInFormats(g);
+    m_grid->setData(g);
+    recalc();
+    return true;
+}
+
+bool BaseBillForm::storeBill()
+{
     try {
         if (mode() == NewMode)
-            ok = saveNewBill();
-        else if (mode() == EditMode)
-            ok = saveEditedBill();
+            return saveNewBill();
+        if (mode() == EditMode)
+            return saveEditedBill();
     } catch (const DecimalOverflow& e) {
         ShowWarning(QString::fromUtf8(e.what()));
     }
-    if (!ok) {
-        progress.reset();
-        ShowError(QStringLiteral("保存失败"));
-        return;
-    }
-    btnSave->setEnabled(false);
+    return false;
+}
+
+void BaseBillForm::afterStored()
+{
+    button(QStringLiteral("btnSave"))->setEnabled(false);
     m_grid->setLocked(true);
     if (mode() == NewMode)
         button(QStringLiteral("btnAdd"))
             ->setEnabled(core::rightAllows(kind().menuName, QStringLiteral("btnAdd")));
     m_ifSave = true;
     m_ifDel = 0; // the deleted lines went with the save
-
-    const bool canAudit = btnSH->isEnabled();
-    m_isSh = canAudit;
-    offerAuditAfterSave(
-        progress, canAudit, [this] { return auditBill(); }, [this] { printIfWanted(); });
+    m_isSh = button(QStringLiteral("btnSH"))->isEnabled();
 }
 
 void BaseBillForm::audit()

@@ -121,6 +121,11 @@ protected:
     void takeListCaptions();
 
     void prepareShow() override;
+    bool readyToSave() override;
+    bool storeBill() override;
+    void afterStored() override;
+    bool auditAfterSave() override { return auditBill(); }
+    void printAfterSave() override { printIfWanted(); }
     bool offersSaveOnClose() const override;
     bool savesOnCloseWithoutAsking() const override { return m_ifDel == 1 && !m_closeSaveRefused; }
     void saveOnClose() override { save(); }

@@ -3,6 +3,8 @@
 #include <QHBoxLayout>
 #include <QPushButton>
 
+#include <optional>
+
 #include "ui/main/Rights.h"
 
 namespace hemu::ui {
@@ -46,6 +48,23 @@ void BillDocumentForm::viewRecord(const QString& billCode)
 {
     if (prepareView(billCode))
         exec();
+}
+
+void BillDocumentForm::runSave()
+{
+    if (!button(QStringLiteral("btnSave"))->isEnabled() || !readyToSave())
+        return;
+    std::optional<ProgressScope> progress;
+    progress.emplace(QStringLiteral("正在存入数据，请稍后..."));
+    if (!storeBill()) {
+        progress.reset();
+        ShowError(QStringLiteral("保存失败"));
+        return;
+    }
+    afterStored();
+    offerAuditAfterSave(
+        progress, button(QStringLiteral("btnSH"))->isEnabled(), [this] { return auditAfterSave(); },
+        [this] { printAfterSave(); });
 }
 
 void BillDocumentForm::showEvent(QShowEvent* event)

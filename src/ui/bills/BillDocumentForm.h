@@ -54,6 +54,21 @@ protected:
     QPushButton* addToolButton(QHBoxLayout* bar, const QString& name, const QString& caption);
     void showStamp(bool audited) { m_seals.show(audited); }
 
+    /// 保存 as every bill window does it: nothing while 保存 is disabled; the bill is checked,
+    /// stored under the progress window ("保存失败" when that fails), and then audited at once
+    /// or after the question, as offerAuditAfterSave says.
+    void runSave();
+    /// Checks the bill before it is stored; false after the fault was shown.
+    virtual bool readyToSave() = 0;
+    /// Stores the checked bill; false when that failed.
+    virtual bool storeBill() = 0;
+    /// The window's state once the bill is stored.
+    virtual void afterStored() {}
+    /// Audits the bill just stored.
+    virtual bool auditAfterSave() = 0;
+    /// Runs after a draft or a successful audit of the save.
+    virtual void printAfterSave() {}
+
     // The way out (every close passes done() once): when the bill can still be saved, the
     // question is asked (or the save runs at once), and a save that leaves the bill unsaved
     // keeps the window open.

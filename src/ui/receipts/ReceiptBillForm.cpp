@@ -411,16 +411,12 @@ bool ReceiptBillForm::store()
 
 void ReceiptBillForm::saveClicked()
 {
-    if (!m_btnSave->isEnabled() || mode() == ViewMode || m_audited || !checkBill())
-        return;
-    std::optional<ProgressScope> progress;
-    progress.emplace(QStringLiteral("正在存入数据，请稍后..."));
-    if (!store()) {
-        progress.reset();
-        ShowError(QStringLiteral("保存失败"));
-        return;
-    }
-    offerAuditAfterSave(progress, m_btnAudit->isEnabled(), [this] { return auditStored(); });
+    runSave();
+}
+
+bool ReceiptBillForm::readyToSave()
+{
+    return mode() != ViewMode && !m_audited && checkBill();
 }
 
 void ReceiptBillForm::auditClicked()

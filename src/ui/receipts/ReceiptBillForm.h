@@ -80,6 +80,9 @@ protected:
     /// on the way out; a save refused there keeps the window open.
     bool offersSaveOnClose() const override;
     void saveOnClose() override { saveClicked(); }
+    bool readyToSave() override;
+    bool storeBill() override { return store(); }
+    bool auditAfterSave() override { return auditStored(); }
     bool stillUnsaved() const override { return m_dirty; }
 
 private:
