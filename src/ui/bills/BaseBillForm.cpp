@@ -34,7 +34,7 @@
 #include "ui/framework/BaseDataManager.h"
 #include "ui/bills/BillGridWidget.h"
 #include "ui/bills/BillListCaptions.h"
-#include "ui/bills/BillStamp.h"
+#include "ui/bills/BillWindowFlow.h"
 #include "ui/bills/PickEdit.h"
 #include "ui/framework/DataGrid.h"
 #include "ui/framework/RowsModel.h"
@@ -53,16 +53,6 @@ namespace {
 constexpr int kDefaultWidth = 916;
 constexpr int kDefaultHeight = 599;
 
-QPushButton* toolButton(QWidget* parent, QHBoxLayout* bar, const QString& name, const QString& caption)
-{
-    auto* b = new QPushButton(caption, parent);
-    b->setObjectName(name);
-    b->setCursor(Qt::PointingHandCursor);
-    b->setMinimumWidth(72);
-    bar->addWidget(b);
-    return b;
-}
-
 QAction* menuItem(QMenu* menu, const QString& name, const QString& caption)
 {
     QAction* a = menu->addAction(caption);
@@ -72,9 +62,8 @@ QAction* menuItem(QMenu* menu, const QString& name, const QString& caption)
 
 } // namespace
 
-BaseBillForm::BaseBillForm(const bills::BillKind& kind, QWidget* parent) : QDialog(parent), m_kind(kind)
+BaseBillForm::BaseBillForm(const bills::BillKind& kind, QWidget* parent) : BillDocumentForm(kind, parent)
 {
-    setObjectName(kind.billWindowName);
     buildUi();
     initGridTitles();
     m_dDate->setDate(QDate::currentDate());
@@ -93,39 +82,33 @@ void BaseBillForm::buildUi()
 
     // Tool bar.
     auto* bar = new QHBoxLayout;
-    toolButton(this, bar, QStringLiteral("btnAdd"), QStringLiteral("新建"));
-    toolButton(this, bar, QStringLiteral("btnSave"), QStringLiteral("保存"));
-    toolButton(this, bar, QStringLiteral("btnSH"), QStringLiteral("审核"));
-    toolButton(this, bar, QStringLiteral("btnPrint"), QStringLiteral("打印"));
-    QPushButton* more = toolButton(this, bar, QStringLiteral("btnMore"), QStringLiteral("更多"));
+    addToolButton(bar, QStringLiteral("btnAdd"), QStringLiteral("新建"));
+    addToolButton(bar, QStringLiteral("btnSave"), QStringLiteral("保存"));
+    addToolButton(bar, QStringLiteral("btnSH"), QStringLiteral("审核"));
+    addToolButton(bar, QStringLiteral("btnPrint"), QStringLiteral("打印"));
+    QPushButton* more = addToolButton(bar, QStringLiteral("btnMore"), QStringLiteral("更多"));
     m_mMenu = new QMenu(this);
     m_mMenu->setObjectName(QStringLiteral("mMenu"));
     connect(menuItem(m_mMenu, QStringLiteral("N3"), QStringLiteral("表格列设置")), &QAction::triggered, this,
             &BaseBillForm::gridColumnSettings);
     menuItem(m_mMenu, QStringLiteral("N4"), QStringLiteral("选择单据"))->setVisible(false);
     more->setMenu(m_mMenu);
-    toolButton(this, bar, QStringLiteral("btnClose"), QStringLiteral("关闭"));
+    addToolButton(bar, QStringLiteral("btnClose"), QStringLiteral("关闭"));
     bar->addStretch();
     root->addLayout(bar);
 
     // Header: title, stamps, code, date, custom number.
     auto* head = new QGridLayout;
-    m_lbTitle = new QLabel(m_kind.title, this);
+    m_lbTitle = new QLabel(kind().title, this);
     m_lbTitle->setObjectName(QStringLiteral("lbTitle"));
     QFont tf = m_lbTitle->font();
     tf.setPointSize(tf.pointSize() + 8);
     tf.setBold(true);
     m_lbTitle->setFont(tf);
     m_lbTitle->setAlignment(Qt::AlignCenter);
-    m_imgYes = new QLabel(this);
-    m_imgYes->setObjectName(QStringLiteral("imgYes"));
-    m_imgYes->setPixmap(billStamp(true));
-    m_imgNo = new QLabel(this);
-    m_imgNo->setObjectName(QStringLiteral("imgNo"));
-    m_imgNo->setPixmap(billStamp(false));
     auto* stamps = new QHBoxLayout;
-    stamps->addWidget(m_imgYes);
-    stamps->addWidget(m_imgNo);
+    stamps->addWidget(stampYes());
+    stamps->addWidget(stampNo());
     head->addWidget(m_lbTitle, 0, 0, 1, 6);
     head->addLayout(stamps, 0, 5, Qt::AlignRight);
     m_edtCode = new QLineEdit(this);
@@ -181,7 +164,7 @@ void BaseBillForm::buildUi()
     connect(m_edtSN, &QLineEdit::returnPressed, this, &BaseBillForm::scanBarcode);
 
     // Line grid.
-    m_grid = new BillGridWidget(m_kind.layout, this);
+    m_grid = new BillGridWidget(kind().layout, this);
     root->addWidget(m_grid, 1);
     connect(m_grid, &BillGridWidget::enterPressed, this, &BaseBillForm::gridEnter);
     connect(m_grid, &BillGridWidget::typed, this, [this](int, int) { recalc(); });
@@ -189,14 +172,14 @@ void BaseBillForm::buildUi()
     // the window is open, so they are read each time).
     m_grid->setCellFormatter([this](int column, const QString& text) {
         return bills::NumberFormats::fromSettings(Dm::current().settings())
-            .cellText(bills::layoutColumns(m_kind.layout), column, text);
+            .cellText(bills::layoutColumns(kind().layout), column, text);
     });
     connect(m_grid, &BillGridWidget::cellLeft, this, [this](int, int) { recalc(); });
     connect(m_grid, &QTableWidget::cellClicked, this, [this](int, int) { recalc(); });
     connect(m_grid, &BillGridWidget::goodsButtonClicked, this, &BaseBillForm::pickGoods);
     connect(m_grid, &BillGridWidget::priceButtonClicked, this, [this] { queryPrice(); });
     connect(m_grid, &QTableWidget::cellDoubleClicked, this, [this](int, int column) {
-        if ((column == 1 || column == 2) && m_opt != ViewMode && !m_grid->isLocked())
+        if ((column == 1 || column == 2) && mode() != ViewMode && !m_grid->isLocked())
             pickGoods();
     });
 
@@ -239,11 +222,6 @@ void BaseBillForm::addPartyField(int row, int column, const QString& caption, QW
     m_party->addWidget(field, row, column * 2 + 1, 1, span * 2 - 1);
 }
 
-QPushButton* BaseBillForm::button(const QString& objectName) const
-{
-    return findChild<QPushButton*>(objectName);
-}
-
 QAction* BaseBillForm::menuAction(const QString& objectName) const
 {
     return findChild<QAction*>(objectName);
@@ -252,12 +230,6 @@ QAction* BaseBillForm::menuAction(const QString& objectName) const
 QString BaseBillForm::formInfoPath() const
 {
     return AppPaths::gridDbDir() + objectName() + QStringLiteral(".ini");
-}
-
-void BaseBillForm::showStamp(bool audited)
-{
-    m_imgYes->setVisible(audited);
-    m_imgNo->setVisible(!audited);
 }
 
 // --- virtual operations: the base versions -------------------------------------------------
@@ -290,31 +262,13 @@ bool BaseBillForm::checkBill()
 bool BaseBillForm::newBillCode()
 {
     showStamp(false);
-    m_opt = NewMode;
+    setMode(NewMode);
     return true;
-}
-
-void BaseBillForm::addRecord()
-{
-    if (prepareAdd())
-        exec();
-}
-
-void BaseBillForm::editRecord(const QString& billCode)
-{
-    if (prepareEdit(billCode))
-        exec();
-}
-
-void BaseBillForm::viewRecord(const QString& billCode)
-{
-    if (prepareView(billCode))
-        exec();
 }
 
 bool BaseBillForm::prepareAdd()
 {
-    m_opt = NewMode;
+    setMode(NewMode);
     const bool ready = newBillCode();
     applyModeRules();
     return ready;
@@ -323,7 +277,7 @@ bool BaseBillForm::prepareAdd()
 bool BaseBillForm::prepareEdit(const QString&)
 {
     showStamp(false);
-    m_opt = EditMode;
+    setMode(EditMode);
     button(QStringLiteral("btnSave"))->setEnabled(true);
     applyModeRules();
     return true;
@@ -331,14 +285,14 @@ bool BaseBillForm::prepareEdit(const QString&)
 
 bool BaseBillForm::prepareView(const QString&)
 {
-    m_opt = ViewMode;
+    setMode(ViewMode);
     applyModeRules();
     return true;
 }
 
 void BaseBillForm::applyModeRules()
 {
-    const bool view = m_opt == ViewMode;
+    const bool view = mode() == ViewMode;
     m_grid->setGoodsButtonHidden(view);
     m_grid->setLocked(view);
     if (view) {
@@ -349,7 +303,7 @@ void BaseBillForm::applyModeRules()
         menuAction(QStringLiteral("mmAddRow"))->setEnabled(false);
         setInputsReadOnly();
     }
-    menuAction(QStringLiteral("mmClean"))->setEnabled(m_opt == NewMode);
+    menuAction(QStringLiteral("mmClean"))->setEnabled(mode() == NewMode);
 }
 
 void BaseBillForm::setInputsReadOnly()
@@ -389,83 +343,50 @@ void BaseBillForm::printIfWanted()
 
 void BaseBillForm::save()
 {
-    QPushButton* btnSave = button(QStringLiteral("btnSave"));
-    QPushButton* btnSH = button(QStringLiteral("btnSH"));
-    if (!btnSave->isEnabled())
-        return;
+    runSave();
+}
+
+bool BaseBillForm::readyToSave()
+{
     try {
         if (!checkBill())
-            return;
+            return false;
     } catch (const DecimalOverflow& e) {
         ShowWarning(QString::fromUtf8(e.what()));
-        return;
+        return false;
     }
     // A number typed into a cell the caret never left still reads as typed ("3"): the checked
     // lines take their display formats, so the bill stores and shows what the formats say.
-    {
-        bills::BillGrid g = m_grid->data();
-        showInFormats(g);
-        m_grid->setData(g);
-        recalc();
-    }
-    std::optional<ProgressScope> progress;
-    progress.emplace(QStringLiteral("正在存入数据，请稍后..."));
-    bool ok = false;
+    bills::BillGrid g = m_grid->data();
+    showInFormats(g);
+    m_grid->setData(g);
+    recalc();
+    return true;
+}
+
+bool BaseBillForm::storeBill()
+{
     try {
-        if (m_opt == NewMode)
-            ok = saveNewBill();
-        else if (m_opt == EditMode)
-            ok = saveEditedBill();
+        if (mode() == NewMode)
+            return saveNewBill();
+        if (mode() == EditMode)
+            return saveEditedBill();
     } catch (const DecimalOverflow& e) {
         ShowWarning(QString::fromUtf8(e.what()));
     }
-    if (!ok) {
-        progress.reset();
-        ShowError(QStringLiteral("保存失败"));
-        return;
-    }
-    btnSave->setEnabled(false);
+    return false;
+}
+
+void BaseBillForm::afterStored()
+{
+    button(QStringLiteral("btnSave"))->setEnabled(false);
     m_grid->setLocked(true);
-    if (m_opt == NewMode)
+    if (mode() == NewMode)
         button(QStringLiteral("btnAdd"))
-            ->setEnabled(core::rightAllows(m_kind.menuName, QStringLiteral("btnAdd")));
+            ->setEnabled(core::rightAllows(kind().menuName, QStringLiteral("btnAdd")));
     m_ifSave = true;
     m_ifDel = 0; // the deleted lines went with the save
-
-    const bool canAudit = btnSH->isEnabled();
-    m_isSh = canAudit;
-    if (!canAudit) {
-        progress.reset();
-        ShowTip(QStringLiteral("单据已成功存入草稿。"));
-        printIfWanted();
-        return;
-    }
-    if (Dm::current().settings().SaveAndSh) {
-        progress->setText(QStringLiteral("正在审核数据，请稍后..."));
-        const bool audited = auditBill();
-        progress.reset();
-        if (audited) {
-            ShowTip(QStringLiteral("单据信息已保存并审核入账成功。"));
-            printIfWanted();
-        } else {
-            ShowError(QStringLiteral("单据审核失败，请关闭该窗口，刷新后重试。"));
-        }
-        return;
-    }
-    progress.reset();
-    if (AskYesNo(QStringLiteral("单据信息已成功存入草稿，审核后单据正式生效，是否审核？"))) {
-        progress.emplace(QStringLiteral("正在审核数据，请稍后..."));
-        const bool audited = auditBill();
-        progress.reset();
-        if (audited) {
-            ShowTip(QStringLiteral("单据信息已审核入账成功。"));
-            printIfWanted();
-        } else {
-            ShowError(QStringLiteral("单据审核失败，请关闭该窗口，刷新后重试。"));
-        }
-        return;
-    }
-    printIfWanted();
+    m_isSh = button(QStringLiteral("btnSH"))->isEnabled();
 }
 
 void BaseBillForm::audit()
@@ -483,9 +404,9 @@ void BaseBillForm::audit()
     }
     if (ok) {
         m_isSh = true;
-        if (m_opt == NewMode)
+        if (mode() == NewMode)
             button(QStringLiteral("btnAdd"))
-                ->setEnabled(core::rightAllows(m_kind.menuName, QStringLiteral("btnAdd")));
+                ->setEnabled(core::rightAllows(kind().menuName, QStringLiteral("btnAdd")));
         ShowTip(QStringLiteral("审核成功，本单据已生效！"));
     } else {
         ShowError(QStringLiteral("审核失败，请关闭窗口重试。"));
@@ -521,15 +442,13 @@ void BaseBillForm::keyPressEvent(QKeyEvent* event)
     QDialog::keyPressEvent(event);
 }
 
-void BaseBillForm::showEvent(QShowEvent* event)
+void BaseBillForm::prepareShow()
 {
-    QDialog::showEvent(event);
     getFormInfo();
     m_grid->growColumnsToContent(); // remembered widths never cut what the bill holds
     m_grid->setCurrentCell(0, 1);
     m_grid->placeButtons();
     takeListCaptions();
-    applyRights(this, m_kind.menuName);
 }
 
 const std::vector<ListCaptionLink>& BaseBillForm::headerCaptionLinks() const
@@ -542,7 +461,7 @@ void BaseBillForm::takeListCaptions()
     // The list and the bill window show one set of captions: the list's titles carry the
     // captions the user gave its columns, so the labels follow them while the list is open.
     try {
-        const BaseDataManager* list = findOpenList(this, m_kind.windowName);
+        const BaseDataManager* list = findOpenList(this, kind().windowName);
         if (!list || !list->master()->model()->isLoaded())
             return;
         const DataGrid* master = list->master();
@@ -556,7 +475,7 @@ void BaseBillForm::takeListCaptions()
         const DataGrid* detail = list->detail();
         if (!detail->model()->isLoaded())
             return;
-        const QStringList fields = lineCaptionFields(m_kind.layout);
+        const QStringList fields = lineCaptionFields(kind().layout);
         QStringList titles = m_grid->titles();
         for (int c = 1; c < titles.size() && c < fields.size(); ++c) {
             const int column = fields[c].isEmpty() ? -1 : detail->columnOf(fields[c]);
@@ -570,28 +489,17 @@ void BaseBillForm::takeListCaptions()
     }
 }
 
-void BaseBillForm::done(int result)
+bool BaseBillForm::offersSaveOnClose() const
 {
-    // Every way out (关闭, the title bar, Escape) passes here once.
-    QPushButton* btnSave = button(QStringLiteral("btnSave"));
-    if (!m_closing && m_opt == EditMode && btnSave->isEnabled()) {
-        m_closing = true;
-        // After a refused save on closing the user is asked again, so 否 always leaves.
-        const bool saveNow = (m_ifDel == 1 && !m_closeSaveRefused) ||
-                             AskYesNo(QStringLiteral(
-                                 "修改状态如更改了单据信息请点【保存】按钮保存信息，点【是】按钮执行保存。"));
-        if (saveNow)
-            save();
-        m_closing = false;
-        // A save that was refused (CheckBill) or failed leaves 保存 enabled: the window stays
-        // open with the user's lines instead of dropping them.
-        if (saveNow && btnSave->isEnabled()) {
-            m_closeSaveRefused = true;
-            return;
-        }
-    }
-    saveFormInfo();
-    QDialog::done(result);
+    // After a refused save on closing the user is asked again, so 否 always leaves.
+    return mode() == EditMode && button(QStringLiteral("btnSave"))->isEnabled();
+}
+
+bool BaseBillForm::stillUnsaved() const
+{
+    // A save that was refused (CheckBill) or failed leaves 保存 enabled: the window stays open
+    // with the user's lines instead of dropping them.
+    return button(QStringLiteral("btnSave"))->isEnabled();
 }
 
 void BaseBillForm::saveFormInfo()

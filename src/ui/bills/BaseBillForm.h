@@ -2,12 +2,12 @@
 
 #include <vector>
 
-#include <QDialog>
 #include <QStringList>
 
 #include "core/bills/BillGrid.h"
 #include "core/bills/BillKind.h"
 #include "core/bills/BillRecalc.h"
+#include "ui/bills/BillDocumentForm.h"
 
 class QAction;
 class QDateEdit;
@@ -28,29 +28,21 @@ class BillGridWidget;
 struct ListCaptionLink;
 class PickEdit;
 
-/// The base of every bill-entry window (TfrmBaseBillForm): header with code, date and custom
-/// number, a party panel the bill kinds fill, the barcode bar, the line grid strGrid, a
+/// The base of every goods bill window (TfrmBaseBillForm): header with code, date and custom
+/// number, a party panel the bill kinds fill, the barcode bar, the goods line grid strGrid, a
 /// totals bar and the tool bar; the line-grid commands, the remembered geometry, and the save
-/// and audit flows every bill shares. What differs per kind lives in the virtual operations.
-/// A list window creates it and calls addRecord, editRecord or viewRecord, which show it modally.
-class BaseBillForm : public QDialog
+/// and audit flows every goods bill shares. What differs per kind lives in the virtual
+/// operations. A list window creates it and calls addRecord, editRecord or viewRecord, which
+/// show it modally.
+class BaseBillForm : public BillDocumentForm
 {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(BaseBillForm)
 
 public:
-    enum Mode
-    {
-        NewMode = 0,
-        EditMode = 1,
-        ViewMode = 2
-    };
-
     BaseBillForm(const bills::BillKind& kind, QWidget* parent = nullptr);
     ~BaseBillForm() override;
 
-    const bills::BillKind& kind() const { return m_kind; }
-    int mode() const { return m_opt; }        // FOpt
     bool isSaved() const { return m_ifSave; } // FIfsave
     bool isSh() const { return m_isSh; }      // FisSh
     int ifDel() const { return m_ifDel; }
@@ -65,19 +57,12 @@ public:
     /// Validates before saving; false stops the save silently (the fault was shown).
     virtual bool checkBill();
     virtual bool newBillCode();
-    /// New, edit and view: prepare the window and show it modally.
-    virtual void addRecord();
-    virtual void editRecord(const QString& billCode);
-    virtual void viewRecord(const QString& billCode);
     /// Puts goods picked in the goods picker into the grid (one replaces the current row).
     virtual void fillSpToGrid(const QStringList& spCodes);
 
-    /// The preparation of addRecord/editRecord/viewRecord without the modal run (tests and
-    /// callers that show the window themselves). The add one is false when no code could be
-    /// drawn (the reason was shown); the edit and view ones when the bill does not exist.
-    bool prepareAdd();
-    bool prepareEdit(const QString& billCode);
-    bool prepareView(const QString& billCode);
+    bool prepareAdd() override;
+    bool prepareEdit(const QString& billCode) override;
+    bool prepareView(const QString& billCode) override;
 
     // The commands of the tool bar and the menus.
     void save();
@@ -93,7 +78,6 @@ public:
     void recalc();
 
     BillGridWidget* grid() const { return m_grid; }
-    QPushButton* button(const QString& objectName) const;
     QAction* menuAction(const QString& objectName) const;
     QLineEdit* codeEdit() const { return m_edtCode; }
     QDateEdit* dateEdit() const { return m_dDate; }
@@ -101,8 +85,6 @@ public:
     PickEdit* empEdit() const { return m_edtEmp; }
     QLineEdit* noteEdit() const { return m_edtNote; }
     QLineEdit* snEdit() const { return m_edtSN; }
-    QLabel* stampYes() const { return m_imgYes; }
-    QLabel* stampNo() const { return m_imgNo; }
     QMenu* moreMenu() const { return m_mMenu; }
 
     /// Path of the window's geometry file (GridDB/<name>.ini).
@@ -125,8 +107,6 @@ protected:
     virtual void dropDownWarehouse() {}
 
     void setCusCode(const QString& code) { m_cusCode = code; }
-    void setMode(int opt) { m_opt = opt; }
-    void showStamp(bool audited);
     /// Party panel (a grid of label/edit pairs) and the totals bar the kinds fill.
     QGridLayout* partyPanel() const { return m_party; }
     QHBoxLayout* totalsBar() const { return m_totals; }
@@ -140,8 +120,18 @@ protected:
     /// the grid titles take its current column titles (custom captions included).
     void takeListCaptions();
 
-    void showEvent(QShowEvent* event) override;
-    void done(int result) override;
+    void prepareShow() override;
+    bool readyToSave() override;
+    bool storeBill() override;
+    void afterStored() override;
+    bool auditAfterSave() override { return auditBill(); }
+    void printAfterSave() override { printIfWanted(); }
+    bool offersSaveOnClose() const override;
+    bool savesOnCloseWithoutAsking() const override { return m_ifDel == 1 && !m_closeSaveRefused; }
+    void saveOnClose() override { save(); }
+    bool stillUnsaved() const override;
+    void closeSaveRefused() override { m_closeSaveRefused = true; }
+    void beforeClose() override { saveFormInfo(); }
     void keyPressEvent(QKeyEvent* event) override;
 
     void saveFormInfo();
@@ -165,18 +155,13 @@ private:
     void showInFormats(bills::BillGrid& grid) const;
     void printIfWanted();
 
-    const bills::BillKind& m_kind;
-    int m_opt = NewMode;
     bool m_ifSave = false;
     bool m_isSh = true;
     int m_ifDel = 0;
     QString m_cusCode;
-    bool m_closing = false;
     bool m_closeSaveRefused = false;
 
     QLabel* m_lbTitle = nullptr;
-    QLabel* m_imgYes = nullptr;
-    QLabel* m_imgNo = nullptr;
     QLineEdit* m_edtCode = nullptr;
     QDateEdit* m_dDate = nullptr;
     QLineEdit* m_edtMyCode = nullptr;

@@ -26,7 +26,7 @@ namespace hemu::ui {
 
 void BaseBillForm::deleteSelectedRow()
 {
-    if (m_opt == ViewMode || m_grid->isLocked())
+    if (mode() == ViewMode || m_grid->isLocked())
         return;
     m_ifDel = 1;
     if (!AskYesNo(QStringLiteral("是否要删除选中的信息行？删除后不能恢复。")))
@@ -95,7 +95,7 @@ bool BaseBillForm::requireFillTarget(bool needParty)
         dropDownWarehouse();
         return false;
     }
-    if (needParty && m_kind.customerParty() && m_cusCode.trimmed().isEmpty()) {
+    if (needParty && kind().customerParty() && m_cusCode.trimmed().isEmpty()) {
         ShowTip(QStringLiteral("请选择客户。"));
         focusParty();
         return false;
@@ -111,7 +111,7 @@ QStringList BaseBillForm::runGoodsPicker(const fb::ResultSet* preloadedRows)
         picker.setSnScan(true);
         picker.grid()->model()->setRows(*preloadedRows);
     }
-    picker.showSpInfo(m_kind.pickerMode);
+    picker.showSpInfo(kind().pickerMode);
     if (!picker.isSelect())
         return {};
     return picker.selectedCodes();
@@ -119,7 +119,7 @@ QStringList BaseBillForm::runGoodsPicker(const fb::ResultSet* preloadedRows)
 
 void BaseBillForm::pickGoods()
 {
-    if (m_opt == ViewMode || m_grid->isLocked())
+    if (mode() == ViewMode || m_grid->isLocked())
         return;
     if (!requireFillTarget(true))
         return;
@@ -160,7 +160,7 @@ void BaseBillForm::lookupGoods(int row, const QString& text)
 
 void BaseBillForm::scanBarcode()
 {
-    if (m_opt == ViewMode || m_grid->isLocked())
+    if (mode() == ViewMode || m_grid->isLocked())
         return;
     if (!requireFillTarget(true))
         return;
@@ -170,7 +170,7 @@ void BaseBillForm::scanBarcode()
     try {
         bills::GoodsFilling filling(Dm::current().connection(), Dm::current().settings());
         bills::BillGrid g = m_grid->data();
-        filling.fillBySn(g, sn, {m_kind.fillKey, warehouse(), m_cusCode},
+        filling.fillBySn(g, sn, {kind().fillKey, warehouse(), m_cusCode},
                          [this](const fb::ResultSet& rows) { return runGoodsPicker(&rows).value(0); });
         showInFormats(g);
         m_grid->setData(g);
@@ -184,21 +184,21 @@ void BaseBillForm::scanBarcode()
 
 void BaseBillForm::gridEnter(int row, int column)
 {
-    if (m_opt == ViewMode || m_grid->isLocked())
+    if (mode() == ViewMode || m_grid->isLocked())
         return;
     if (column == bills::LayoutColumns::kCode) {
         lookupGoods(row, m_grid->text(row, column));
         return;
     }
     recalc();
-    const bills::LayoutColumns c = bills::layoutColumns(m_kind.layout);
-    if (m_kind.layout == bills::LineLayout::Order)
+    const bills::LayoutColumns c = bills::layoutColumns(kind().layout);
+    if (kind().layout == bills::LineLayout::Order)
         return;
     int next = -1;
-    if (m_kind.layout == bills::LineLayout::Stocktake && column == bills::LayoutColumns::kQty)
+    if (kind().layout == bills::LineLayout::Stocktake && column == bills::LayoutColumns::kQty)
         column = c.money; // the counted quantity leads to the note, past the computed columns
     if (column == bills::LayoutColumns::kPrice)
-        next = m_kind.layout == bills::LineLayout::PricedPlain ? c.money : c.jk;
+        next = kind().layout == bills::LineLayout::PricedPlain ? c.money : c.jk;
     else if (column == bills::LayoutColumns::kQty)
         next = bills::LayoutColumns::kPrice;
     else if (c.hasDiscount() && column == c.jk)
@@ -228,7 +228,7 @@ void BaseBillForm::fillSpToGrid(const QStringList& spCodes)
     try {
         bills::GoodsFilling filling(Dm::current().connection(), Dm::current().settings());
         bills::BillGrid g = m_grid->data();
-        filling.fill(g, spCodes, m_grid->currentRow(), {m_kind.fillKey, warehouse(), m_cusCode});
+        filling.fill(g, spCodes, m_grid->currentRow(), {kind().fillKey, warehouse(), m_cusCode});
         showInFormats(g);
         m_grid->setData(g);
     } catch (const fb::DbError& e) {

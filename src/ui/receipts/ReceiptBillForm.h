@@ -2,12 +2,10 @@
 
 #include <functional>
 
-#include <QDialog>
-
-#include "ui/bills/BillHeaderTexts.h"
-
 #include "core/bills/BillDocument.h"
 #include "core/bills/Settlement.h"
+#include "ui/bills/BillDocumentForm.h"
+#include "ui/bills/BillHeaderTexts.h"
 #include "ui/receipts/SelectBillDialog.h"
 
 class QCheckBox;
@@ -25,29 +23,20 @@ namespace hemu::ui {
 /// advance check box and the total; a line grid of 200 rows whose lines are referenced bills.
 /// Only 本次收款 (column 8) and 备注说明 (9) take typing. Saving, auditing and printing go
 /// through the bill engine; what differs between the two comes from the settlement table.
-class ReceiptBillForm : public QDialog
+class ReceiptBillForm : public BillDocumentForm
 {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(ReceiptBillForm)
 
 public:
-    enum Mode
-    {
-        NewMode = 0,
-        EditMode = 1,
-        ViewMode = 2
-    };
     static constexpr int kRows = 200;
 
     explicit ReceiptBillForm(const bills::BillKind& kind, QWidget* parent = nullptr);
 
-    // New, edit and view without the modal run (false when the bill is missing), and with it.
-    bool prepareAdd();
-    bool prepareEdit(const QString& code);
-    bool prepareView(const QString& code);
-    void addRecord();
-    void editRecord(const QString& code);
-    void viewRecord(const QString& code);
+    // New, edit and view without the modal run (false when the bill is missing).
+    bool prepareAdd() override;
+    bool prepareEdit(const QString& code) override;
+    bool prepareView(const QString& code) override;
 
     /// Sets the partner as the partner picker does: code ")" name, and its advance balance.
     void setPartner(const QString& code, const QString& name);
@@ -73,7 +62,7 @@ public:
     bool isDirty() const { return m_dirty; }
 
     QString code() const;
-    int opt() const { return m_opt; }
+    int opt() const { return mode(); }
     QTableWidget* grid() const { return m_grid; }
     QComboBox* accountCombo() const { return m_cbbBank; }
     QCheckBox* advanceCheck() const { return m_chkAdvance; }
@@ -81,18 +70,21 @@ public:
     QLineEdit* balanceEdit() const { return m_edtBalance; }
     QLineEdit* partnerEdit() const { return m_edtCus; }
     QLineEdit* handlerEdit() const { return m_edtEmp; }
-    QLabel* stamp() const { return m_stamp; }
+    QLabel* stamp() const { return stampYes(); }
 
     /// Called with the picker before it runs modally; when it returns false the picker does not
     /// run and its state is taken as it is (tests).
     std::function<bool(SelectBillDialog&)> dialogHook;
 
 protected:
-    /// Every way out passes here: unsaved changes of a bill that can still be saved bring the
-    /// other bill windows' question; a save refused on the way out keeps the window open.
-    void done(int result) override;
-    /// The operator's rights of the list's menu item apply to the window's buttons.
-    void showEvent(QShowEvent* event) override;
+    /// Unsaved changes of a bill that can still be saved bring the other bill windows' question
+    /// on the way out; a save refused there keeps the window open.
+    bool offersSaveOnClose() const override;
+    void saveOnClose() override { saveClicked(); }
+    bool readyToSave() override;
+    bool storeBill() override { return store(); }
+    bool auditAfterSave() override { return auditStored(); }
+    bool stillUnsaved() const override { return m_dirty; }
 
 private:
     HeaderTextFields headerTextFields() const;
@@ -101,6 +93,8 @@ private:
     bool store();
     /// Audits the stored bill; false after the reason was shown.
     bool auditStored();
+    /// Reads the referenced bills' settled figures (已收, 未收) of the stored lines again.
+    void refreshSettled();
     void clearGrid();
     void fillAccounts();
     bool load(const QString& code);
@@ -109,16 +103,11 @@ private:
     QString cell(int row, int column) const;
     void setCell(int row, int column, const QString& text, bool editable = false);
 
-    const bills::BillKind& m_kind;
     const bills::SettleSide& m_side;
-    int m_opt = NewMode;
     bool m_audited = false;
     bool m_dirty = false;
-    bool m_closing = false;
     QString m_lastDate;
     QLabel* m_title = nullptr;
-    QLabel* m_stamp = nullptr;
-    QLabel* m_stampNo = nullptr;
     QLineEdit* m_edtCode = nullptr;
     QDateEdit* m_dDate = nullptr;
     QLineEdit* m_edtMyCode = nullptr;

@@ -169,8 +169,21 @@ TEST(ReceiptWindows, ReceiptPicksDeliveriesAndAReturnSettlesThemAndTheListTakesI
     EXPECT_FALSE(form.auditBill());
     EXPECT_TRUE(w.msgs.saw(Kind::Warning, QStringLiteral("本单据尚未保存，不能执行审核操作。")));
     ASSERT_TRUE(form.save());
+    EXPECT_EQ(Decimal::fromString(form.grid()->item(1, 7)->text()), d("80"));
     ASSERT_TRUE(form.auditBill());
     const QString sk = form.code();
+    // 已收 and 未收 of the lines show what the audit settled, without reopening the bill.
+    const struct
+    {
+        int row;
+        const char* geted;
+        const char* open;
+    } settled[] = {{0, "100", "0"}, {1, "50", "30"}, {2, "-30", "0"}};
+    for (const auto& s : settled) {
+        EXPECT_EQ(Decimal::fromString(form.grid()->item(s.row, 6)->text()), d(s.geted)) << s.row;
+        EXPECT_EQ(Decimal::fromString(form.grid()->item(s.row, 7)->text()), d(s.open)) << s.row;
+    }
+    EXPECT_FALSE(form.isDirty());
     EXPECT_TRUE(form.stamp()->isVisibleTo(&form));
     EXPECT_FALSE(form.findChild<QPushButton*>(QStringLiteral("btnDelRow"))->isEnabled());
     EXPECT_EQ(w.num(QStringLiteral("SELECT BANKMONEY FROM ZLBANK WHERE BANKCODE='B1' AND '' = :c")),
@@ -379,6 +392,8 @@ TEST(ReceiptWindows, SaveAsksToAuditClosingAsksToSaveAndAuditSavesFirst)
     EXPECT_TRUE(w.msgs.saw(Kind::Tip, QStringLiteral("审核成功，本单据已生效！")));
     EXPECT_EQ(w.num(QStringLiteral("SELECT GETEDMONEY FROM SKFKBILL_2 WHERE BILLCODE=:c"), sk), d("40"));
     EXPECT_EQ(w.num(QStringLiteral("SELECT GETEDMONEY FROM BUSBILL WHERE BILLCODE=:c"), xs), d("40"));
+    EXPECT_EQ(Decimal::fromString(again.grid()->item(0, 6)->text()), d("40"));
+    EXPECT_EQ(Decimal::fromString(again.grid()->item(0, 7)->text()), d("60"));
     EXPECT_EQ(w.num(QStringLiteral("SELECT BANKMONEY FROM ZLBANK WHERE BANKCODE='B1' AND '' = :c")), d("40"));
     // An audited bill closes without a question.
     w.msgs.clear();
