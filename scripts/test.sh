@@ -25,12 +25,12 @@ ctest --test-dir build-ci --output-on-failure -j"$jobs" --timeout 300
 echo "== Debian packages (contents, computed Depends, lintian)"
 scripts/package.sh build-ci
 
-echo "== fuzz the readers of outside input (.fbz, .xlsx, directory-service lines)"
+echo "== fuzz the readers of outside input (.fbz, .xlsx, directory-service lines, counting-device files)"
 # libFuzzer with ASan + UBSan, a bounded time per target (HEMU_FUZZ_SECONDS, default 30).
 CC=clang CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DHEMU_WERROR=ON \
   -DHEMU_FUZZ=ON >/dev/null
 ninja -C build-fuzz -j"$jobs"
-for target in fbz excel dirline; do
+for target in fbz excel dirline countfile; do
   corpus=$(mktemp -d)
   cp fuzz/corpus/"$target"/* "$corpus"/
   if ! build-fuzz/fuzz/fuzz_"$target" -max_total_time="${HEMU_FUZZ_SECONDS:-30}" -rss_limit_mb=2048 \

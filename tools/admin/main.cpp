@@ -19,6 +19,7 @@
 #include "data/Dm.h"
 #include "data/fb/DbError.h"
 #include "BillsCommands.h"
+#include "ImportCount.h"
 #include "ImportGoods.h"
 #include "ImportPartners.h"
 #include "ReportCommands.h"
@@ -60,7 +61,8 @@ int usage()
         "  generate NAME [--goods N] [--partners N] [--bills N] [--lines N]   生成基准测试数据\n"
         "  import-goods NAME FILE --class 分类 [--state 启用|停用]       从EXCEL导入商品资料\n"
         "  import-partners NAME FILE --class 分类 [--state 启用|停用]   从EXCEL导入往来单位\n"
-        "  import-employees NAME FILE --class 部门 [--state 在职|离职]  从EXCEL导入职员"));
+        "  import-employees NAME FILE --class 部门 [--state 在职|离职]  从EXCEL导入职员\n"
+        "  import-count NAME FILE --warehouse 仓库 [--handler 经手人]   从盘点机文件生成盘点单 (草稿)"));
     return 2;
 }
 
@@ -169,6 +171,7 @@ int main(int argc, char* argv[])
         {QStringLiteral("import-goods"), runImportGoods},
         {QStringLiteral("import-partners"), cmdImportPartners},
         {QStringLiteral("import-employees"), cmdImportEmployees},
+        {QStringLiteral("import-count"), runImportCount},
     };
     const auto it = commands.find(args[0]);
     if (it == commands.end())

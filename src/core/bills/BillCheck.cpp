@@ -37,8 +37,16 @@ std::optional<BillFault> checkBill(const BillKind& kind, const BillHeader& heade
     case Party::None:
         break;
     }
-    if (header.ckName.trimmed().isEmpty())
+    if (kind.family->isTransfer()) {
+        if (header.inCkName.trimmed().isEmpty())
+            return BillFault{BillField::InWarehouse, QStringLiteral("请选择调入仓库")};
+        if (header.ckName.trimmed().isEmpty())
+            return BillFault{BillField::Warehouse, QStringLiteral("请选择调出仓库")};
+        if (header.ckName.trimmed().compare(header.inCkName.trimmed(), Qt::CaseInsensitive) == 0)
+            return BillFault{BillField::Warehouse, QStringLiteral("调出与调入仓库不能相同")};
+    } else if (header.ckName.trimmed().isEmpty()) {
         return BillFault{BillField::Warehouse, QStringLiteral("请选择仓库")};
+    }
 
     const LayoutColumns& c = grid.columns();
     QList<int> needed{LayoutColumns::kName, LayoutColumns::kPrice, LayoutColumns::kQty};
@@ -46,7 +54,9 @@ std::optional<BillFault> checkBill(const BillKind& kind, const BillHeader& heade
         needed << c.jk << c.jkPrice;
     needed << c.money;
     const BillFault incomplete{BillField::Lines,
-                               QStringLiteral("表格中的商品资料填写不完整。如：数量、单价等商品信息")};
+                               c.layout == LineLayout::Stocktake
+                                   ? QStringLiteral("表格中的商品资料填写不完整。如：本次盘点数量等商品信息")
+                                   : QStringLiteral("表格中的商品资料填写不完整。如：数量、单价等商品信息")};
     QList<int> numbers{LayoutColumns::kPrice, LayoutColumns::kQty, c.jk, c.jkPrice, c.money};
     numbers.removeAll(-1);
     const QStringList titles = layoutTitles(c.layout);

@@ -21,7 +21,8 @@ enum class BillField
     Employee,
     Party, // the customer or supplier; the in/out type or the department of the warehouse kinds
     Person,
-    Warehouse,
+    Warehouse,   // the warehouse; the source warehouse of a transfer
+    InWarehouse, // the destination warehouse of a transfer
     Lines
 };
 

@@ -21,10 +21,18 @@ std::vector<BillLine> linesFromGrid(const BillGrid& grid)
         l.spSn = grid.cell(r, LayoutColumns::kSn).trimmed();
         l.spPinPai = grid.cell(r, LayoutColumns::kPinPai).trimmed();
         l.spColor = grid.cell(r, LayoutColumns::kColor).trimmed();
+        l.note = grid.cell(r, c.note).trimmed();
+        if (c.layout == LineLayout::Stocktake) {
+            // Book, counted and their difference; the difference is what an audit applies.
+            l.sysQty = grid.number(r, LayoutColumns::kPrice);
+            l.pdQty = grid.number(r, LayoutColumns::kQty);
+            l.qty = grid.number(r, c.money);
+            lines.push_back(l);
+            continue;
+        }
         l.price = grid.number(r, LayoutColumns::kPrice);
         l.qty = grid.number(r, LayoutColumns::kQty);
         l.money = grid.number(r, c.money);
-        l.note = grid.cell(r, c.note).trimmed();
         if (c.hasDiscount()) {
             l.jk = grid.number(r, c.jk);
             l.jkPrice = grid.number(r, c.jkPrice);
@@ -74,10 +82,18 @@ void fillGridFromLines(BillGrid& grid, const std::vector<BillLine>& lines, const
         grid.setCell(row, LayoutColumns::kSn, l.spSn);
         grid.setCell(row, LayoutColumns::kPinPai, l.spPinPai);
         grid.setCell(row, LayoutColumns::kColor, l.spColor);
+        grid.setCell(row, c.note, l.note);
+        if (c.layout == LineLayout::Stocktake) {
+            grid.setCell(row, LayoutColumns::kPrice, f.countText(l.sysQty));
+            grid.setCell(row, LayoutColumns::kQty, f.countText(l.pdQty));
+            grid.setCell(row, c.money, f.countText(l.qty));
+            lastSh = l.sh;
+            ++row;
+            continue;
+        }
         grid.setCell(row, LayoutColumns::kPrice, f.priceText(l.price));
         grid.setCell(row, LayoutColumns::kQty, f.countText(l.qty));
         grid.setCell(row, c.money, f.moneyText(l.money));
-        grid.setCell(row, c.note, l.note);
         if (c.hasDiscount()) {
             grid.setCell(row, c.jk, f.countText(l.jk));
             grid.setCell(row, c.jkPrice, f.priceText(l.jkPrice));

@@ -118,10 +118,11 @@ void generateBenchmarkData(fb::Connection& connection, const GenerateOptions& o,
     };
     // Weights per thousand bills; the warehouse documents are a few in a hundred.
     const Mix mix[] = {
-        {KindId::SalesDelivery, 505}, {KindId::PurchaseReceipt, 250}, {KindId::SalesReturn, 40},
+        {KindId::SalesDelivery, 495}, {KindId::PurchaseReceipt, 250}, {KindId::SalesReturn, 40},
         {KindId::PurchaseReturn, 30}, {KindId::CustomerOrder, 80},    {KindId::PurchaseOrder, 50},
         {KindId::OtherIssue, 12},     {KindId::OtherReceipt, 10},     {KindId::IssueForUse, 12},
-        {KindId::IssueReturn, 3},     {KindId::ProductionReceipt, 8}};
+        {KindId::IssueReturn, 3},     {KindId::ProductionReceipt, 8}, {KindId::Transfer, 6},
+        {KindId::Stocktake, 4}};
     const int firstDay = int(o.lastDay.toJulianDay()) - 730;
     const int maxLines = std::max(1, 2 * o.lines / std::max(1, o.bills) - 1);
     const int customers = std::max(1, o.partners * 3 / 4);
@@ -188,6 +189,9 @@ void generateBenchmarkData(fb::Connection& connection, const GenerateOptions& o,
                 }
                 roll -= m.weight;
             }
+            // A transfer needs two warehouses.
+            if (kind == KindId::Transfer && o.warehouses < 2)
+                kind = KindId::Stocktake;
             const BillKind& k = billKind(kind);
             const QDate day = QDate::fromJulianDay(firstDay + pick(731));
             const QString head = k.prefix + day.toString(QStringLiteral("yyyyMMdd"));
@@ -204,8 +208,14 @@ void generateBenchmarkData(fb::Connection& connection, const GenerateOptions& o,
                 doc.header.code = code;
                 doc.header.date = day;
                 doc.header.billMan = QStringLiteral("职员%1").arg(1 + pick(20));
-                doc.header.ckName = QStringLiteral("仓库%1").arg(1 + pick(o.warehouses));
-                if (k.party == Party::Partner) {
+                const int ck = pick(o.warehouses);
+                doc.header.ckName = QStringLiteral("仓库%1").arg(1 + ck);
+                if (k.family->isTransfer()) {
+                    const int into = (ck + 1 + pick(o.warehouses - 1)) % o.warehouses;
+                    doc.header.inCkName = QStringLiteral("仓库%1").arg(1 + into);
+                } else if (k.party == Party::None) {
+                    // The stocktake: book, counted and their difference.
+                } else if (k.party == Party::Partner) {
                     doc.header.cusCode = partyCode(party);
                     doc.header.cusName = QStringLiteral("往来单位%1有限公司").arg(party + 1);
                     doc.header.inOutType = k.direction == StockDirection::In ? QStringLiteral("其它入库")
@@ -227,6 +237,11 @@ void generateBenchmarkData(fb::Connection& connection, const GenerateOptions& o,
                     line.spPinPai = t[4];
                     line.price = inPrice[size_t(gi)];
                     line.qty = Decimal::fromInt(1 + pick(10));
+                    if (k.layout == LineLayout::Stocktake) {
+                        line.sysQty = Decimal::fromInt(pick(50));
+                        line.pdQty = line.sysQty + Decimal::fromInt(pick(7) - 3);
+                        line.qty = line.pdQty - line.sysQty;
+                    }
                     line.money = line.qty * line.price;
                     doc.header.billQty += line.qty;
                     doc.header.billMoney += line.money;

@@ -31,6 +31,12 @@ std::vector<BillSearchField> searchFields(const BillKind& kind)
             f("CUSCODE", "往来单位编码"),  f("CUSNAME", "往来单位名称"), f("CUSPHONE", "联系电话"),
             f("CUSADDR", "联系地址"),      f("CUSMAN", "联系人"),        own("INOUTTYPE", kind.partyCaption),
             f("MyBillCode", "自定义单号"), f("BillNote", "摘要说明")};
+    if (kind.family->isTransfer())
+        return {f("INCK", "调入仓库"),  f("OUTCK", "调出仓库"),        f("BillCode", "单据编号"),
+                f("BILLMan", "经手人"), f("MyBillCode", "自定义单号"), f("BillNote", "摘要说明")};
+    if (kind.layout == LineLayout::Stocktake)
+        return {f("CKNAME", "仓库名称"), f("BillCode", "单据编号"), f("BILLMan", "经手人"),
+                f("MyBillCode", "自定义单号"), f("BillNote", "摘要说明")};
     if (kind.party == Party::Department)
         return {f("CKNAME", "仓库名称"),          f("BillCode", "单据编号"),
                 f("BILLMan", "经手人"),           own("DeptID", kind.partyCaption),

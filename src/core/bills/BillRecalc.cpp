@@ -26,6 +26,13 @@ BillTotals recalculate(BillGrid& grid, const NumberFormats& f, int currentRow, i
     constexpr int kCode = LayoutColumns::kCode;
     constexpr int kPrice = LayoutColumns::kPrice;
     constexpr int kQty = LayoutColumns::kQty;
+    if (c.layout == LineLayout::Stocktake) {
+        // 损溢数量 = 实际库存 − 系统库存 for every row with both; no totals.
+        for (int r = 0; r < grid.rowCount(); ++r)
+            if (filled(grid, r, kCode) && filled(grid, r, kPrice) && filled(grid, r, kQty))
+                grid.setCell(r, c.money, f.countText(num(grid, r, kQty) - num(grid, r, kPrice)));
+        return BillTotals{};
+    }
     const bool amountDriven =
         currentColumn == c.money && currentRow >= 0 && filled(grid, currentRow, c.money);
 

@@ -123,6 +123,22 @@ Decimal GoodsFilling::proposedPrice(const GoodsInfo& g, const Target& t, Decimal
 void GoodsFilling::fillRow(BillGrid& grid, int row, const GoodsInfo& g, const Target& t)
 {
     const LayoutColumns& c = grid.columns();
+    if (c.layout == LineLayout::Stocktake) {
+        // The book quantity is the counted warehouse's stock (0 without a stock row); counted
+        // quantity and difference wait for the count.
+        grid.setCell(row, LayoutColumns::kCode, g.code);
+        grid.setCell(row, LayoutColumns::kName, g.name);
+        grid.setCell(row, LayoutColumns::kKg, g.kg);
+        grid.setCell(row, LayoutColumns::kDw, g.dw);
+        grid.setCell(row, LayoutColumns::kSn, g.sn);
+        grid.setCell(row, LayoutColumns::kPinPai, g.pinPai);
+        grid.setCell(row, LayoutColumns::kColor, g.color);
+        grid.setCell(row, LayoutColumns::kPrice, m_formats.countText(stockOf(t.ckName, g.code).first));
+        grid.setCell(row, LayoutColumns::kQty, QString());
+        grid.setCell(row, c.money, QString());
+        grid.setCell(row, c.note, g.note);
+        return;
+    }
     const Decimal stockPrice = t.key == QLatin1String("XD") ? Decimal() : stockOf(t.ckName, g.code).second;
     const QString price = m_formats.priceText(proposedPrice(g, t, stockPrice));
     grid.setCell(row, LayoutColumns::kCode, g.code);
@@ -220,6 +236,9 @@ GoodsFilling::ScanResult GoodsFilling::fillBySn(BillGrid& grid, const QString& s
         return ScanResult::GridFull;
     }
     fillRow(grid, target, g, t);
+    // A scan into a stocktake counts the piece in hand: the first scan of a goods is 1.
+    if (grid.layout() == LineLayout::Stocktake)
+        grid.setCell(target, LayoutColumns::kQty, m_formats.countText(Decimal::fromInt(1)));
     return ScanResult::Filled;
 }
 

@@ -32,6 +32,9 @@ QString NumberFormats::cellText(const LayoutColumns& c, int column, const QStrin
     const std::optional<Decimal> v = Decimal::parse(text.trimmed());
     if (text.trimmed().isEmpty() || !v)
         return text;
+    // The stocktake's book, counted and difference columns are all quantities.
+    if (c.layout == LineLayout::Stocktake)
+        return column >= LayoutColumns::kPrice && column <= c.money ? countText(*v) : text;
     if (column == LayoutColumns::kPrice || column == c.jkPrice || column == c.cost)
         return priceText(*v);
     if (column == LayoutColumns::kQty || column == c.jk || column == c.dhQty)

@@ -72,6 +72,53 @@ void total(BillDocument& doc)
     doc.header.ysMoney = doc.header.billMoney - doc.header.yhMoney;
 }
 
+// A transfer of pens to 城东仓 at the source's cost, and the month-end count of 总仓 (two
+// notebooks fewer, one box of pens more than the books), both audited; then a transfer of
+// notebooks to 城东仓 that waits as a draft.
+template <class StockPrice>
+int fillDemoStockMoves(fb::Connection& c, bills::BillService& svc, const DemoGoods& pens,
+                       const DemoGoods& notebook, const QDate& today, const StockPrice& stockPrice)
+{
+    const QString main = QStringLiteral("总仓");
+    const QString east = QStringLiteral("城东仓");
+    const BillKind& db = bills::billKind(KindId::Transfer);
+    const BillKind& pd = bills::billKind(KindId::Stocktake);
+    auto transfer = [&](const DemoGoods& g, int qty, const QDate& day, bool audit) {
+        BillDocument doc;
+        doc.header.date = day;
+        doc.header.billMan = QStringLiteral("陈强");
+        doc.header.ckName = main;
+        doc.header.inCkName = east;
+        doc.header.billNote = QStringLiteral("城东仓补货");
+        doc.lines.push_back(lineFor(g, 1, dec(qty), stockPrice(main, g.code), dec(1)));
+        total(doc);
+        svc.saveNew(db, doc, day);
+        if (audit)
+            svc.audit(db, doc.header.code, false);
+    };
+    transfer(pens, 50, today.addDays(-5), true);
+
+    BillDocument count;
+    count.header.date = today.addDays(-2);
+    count.header.billMan = QStringLiteral("陈强");
+    count.header.ckName = main;
+    count.header.billNote = QStringLiteral("月末盘点");
+    int sh = 0;
+    for (const auto& [g, diff] : {std::pair{&notebook, -2}, std::pair{&pens, 1}}) {
+        BillLine l = lineFor(*g, ++sh, dec(diff), Decimal(), dec(1));
+        l.sysQty = fb::toDecimal(
+            fb::scalar(c, QStringLiteral("SELECT SPQTY FROM STOCKINFO WHERE CKNAME=:ck AND SPCODE=:sp"),
+                       {{QStringLiteral("ck"), main}, {QStringLiteral("sp"), g->code}}));
+        l.pdQty = l.sysQty + l.qty;
+        count.lines.push_back(l);
+    }
+    svc.saveNew(pd, count, count.header.date);
+    svc.audit(pd, count.header.code, false);
+
+    transfer(notebook, 20, today.addDays(-1), false);
+    return 3;
+}
+
 // The month's warehouse documents: office chairs issued to the administration and one
 // brought back, a production receipt at a new cost, and samples received from a supplier.
 template <class StockPrice>
@@ -139,7 +186,7 @@ int fillDemoWarehouseBills(fb::Connection& c, bills::BillService& svc, const std
     samples.header.billNote = QStringLiteral("供应商新品样品");
     samples.lines.push_back(lineFor(*pens, 1, dec(20), pens->inPrice, dec(1)));
     book(KindId::OtherReceipt, samples, today.addDays(-6));
-    return made;
+    return made + fillDemoStockMoves(c, svc, *pens, *notebook, today, stockPrice);
 }
 
 } // namespace

@@ -195,6 +195,8 @@ void BaseBillForm::gridEnter(int row, int column)
     if (m_kind.layout == bills::LineLayout::Order)
         return;
     int next = -1;
+    if (m_kind.layout == bills::LineLayout::Stocktake && column == bills::LayoutColumns::kQty)
+        column = c.money; // the counted quantity leads to the note, past the computed columns
     if (column == bills::LayoutColumns::kPrice)
         next = m_kind.layout == bills::LineLayout::PricedPlain ? c.money : c.jk;
     else if (column == bills::LayoutColumns::kQty)

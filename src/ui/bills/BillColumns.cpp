@@ -19,6 +19,41 @@ namespace {
 
 // The other in/out bills (partner and in/out type) and the issues for use and production
 // receipts (department and person).
+// The stocktake (盘点仓库, no totals) and the transfer (调出仓库, 调入仓库, totals).
+std::vector<GridColumn> stockOnlyHeaderColumns(const bills::BillKind& kind)
+{
+    using K = GridColumn::Kind;
+    auto t = [](const char* f, const char* title) {
+        return gridColumn(QString::fromLatin1(f), QString::fromUtf8(title));
+    };
+    auto flag = [](const char* f, const char* title, const char* yes, const char* no) {
+        GridColumn c = gridColumn(QString::fromLatin1(f), QString::fromUtf8(title), K::Bool);
+        c.trueText = QString::fromUtf8(yes);
+        c.falseText = QString::fromUtf8(no);
+        return c;
+    };
+    std::vector<GridColumn> c{t("BILLCODE", "单据编码"),
+                              t("DDATE", "业务日期"),
+                              t("BILLMAN", "经手人"),
+                              t("BILLNOTE", "摘要说明"),
+                              flag("ISSH", "审核状态", "已审核", "未审核"),
+                              flag("ISPRINT", "打印状态", "已打印", "未打印"),
+                              t("OPERMAN", "操作员"),
+                              t("INPUTDATE", "录入时间"),
+                              t("LASTDATE", "最后修改时间"),
+                              t("SHMAN", "审核人"),
+                              t("MYBILLCODE", "自定义单号")};
+    if (!kind.family->isTransfer()) {
+        c.push_back(t("CKNAME", "盘点仓库"));
+        return c;
+    }
+    c.push_back(t("OUTCK", "调出仓库"));
+    c.push_back(t("INCK", "调入仓库"));
+    c.push_back(gridColumn(QStringLiteral("BILLMONEY"), QStringLiteral("单据金额"), K::Money, true));
+    c.push_back(gridColumn(QStringLiteral("BILLQTY"), QStringLiteral("单据数量"), K::Count, true));
+    return c;
+}
+
 std::vector<GridColumn> warehouseHeaderColumns(const bills::BillKind& kind)
 {
     using K = GridColumn::Kind;
@@ -94,6 +129,8 @@ std::vector<GridColumn> billHeaderColumns(const bills::BillKind& kind)
     }
     if (kind.party == bills::Party::Partner || kind.party == bills::Party::Department)
         return warehouseHeaderColumns(kind);
+    if (kind.party == bills::Party::None)
+        return stockOnlyHeaderColumns(kind);
     std::vector<GridColumn> c{t("BILLCODE", "单据编号"), t("DDATE", "业务日期")};
     if (kind.isOrder())
         c.push_back(t("ODATE", "交货日期"));
@@ -157,6 +194,19 @@ std::vector<GridColumn> billLineColumns(const bills::BillKind& kind)
                            true),
                 t("GETNOTE", customer ? "备注说明" : "摘要说明")};
     }
+    if (kind.layout == bills::LineLayout::Stocktake)
+        return {t("SH", "序号"),
+                t("SPCODE", "商品编码"),
+                t("SPNAME", "商品名称"),
+                t("SPKG", "规格型号"),
+                t("SPDW", "计量单位"),
+                t("SPSN", "条形码"),
+                t("SPCOLOR", "颜色"),
+                t("SPPINPAI", "品牌名称"),
+                gridColumn(QStringLiteral("SPSYSQTY"), QStringLiteral("系统库存"), K::Count),
+                gridColumn(QStringLiteral("SPPDQTY"), QStringLiteral("本次实际库存"), K::Count),
+                gridColumn(QStringLiteral("SPQTY"), QStringLiteral("损溢数量"), K::Count),
+                t("SPNOTE", "备注说明")};
     std::vector<GridColumn> c{t("SH", "序号"),       t("SPCODE", "商品编码"), t("SPNAME", "商品名称"),
                               t("SPKG", "规格型号"), t("SPDW", "单位"),       t("SPSN", "条形码"),
                               t("SPPINPAI", "品牌"), t("SPCOLOR", "颜色")};

@@ -28,6 +28,8 @@ const std::vector<ListCaptionLink>& tradeHeaderCaptionLinks()
             {"DBillCode", "lbedtDBillCodeBox"},
             {"CarNo", "lbedtCarNoBox"},
             {"CKNAME", "lbcbbStock"},
+            {"OUTCK", "lbcbbStock"},
+            {"INCK", "lbcbbInStock"},
             {"FPCode", "lbedtFPCode"},
             {"WLMoney", "lbedtWLMoney"},
             {"BillNote", "lbedtNote"},
@@ -61,6 +63,12 @@ QStringList lineCaptionFields(bills::LineLayout layout)
     for (const auto& r : rest)
         if (r.column >= 0 && r.column < c.count)
             fields[r.column] = QString::fromLatin1(r.field);
+    if (layout == bills::LineLayout::Stocktake) {
+        // Book, counted and difference stand where price, quantity and amount stand elsewhere.
+        fields[bills::LayoutColumns::kPrice] = QStringLiteral("SpSysQty");
+        fields[bills::LayoutColumns::kQty] = QStringLiteral("SpPDQty");
+        fields[c.money] = QStringLiteral("SpQty");
+    }
     return fields;
 }
 

@@ -11,7 +11,8 @@ namespace hemu::ui {
 
 TradeBillForm* createBillWindow(const bills::BillKind& kind, QWidget* parent)
 {
-    if (kind.party == bills::Party::Partner || kind.party == bills::Party::Department)
+    if (kind.party == bills::Party::Partner || kind.party == bills::Party::Department ||
+        kind.party == bills::Party::None)
         return new WarehouseBillForm(kind, parent);
     if (kind.isOrder())
         return new OrderBillForm(kind, parent);
@@ -24,7 +25,8 @@ bool hasBillWindows(const bills::BillKind& kind)
 {
     return kind.family == &bills::tradeFamily() || kind.family == &bills::orderFamily() ||
            kind.family == &bills::moneyFamily() || kind.family == &bills::otherInOutFamily() ||
-           kind.family == &bills::issueFamily();
+           kind.family == &bills::issueFamily() || kind.family == &bills::stocktakeFamily() ||
+           kind.family == &bills::transferFamily();
 }
 
 void registerBillWindows()

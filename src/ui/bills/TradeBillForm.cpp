@@ -480,6 +480,7 @@ void TradeBillForm::pickMissing(bills::BillField field)
         pickParty();
         break;
     case bills::BillField::Person:
+    case bills::BillField::InWarehouse:
         break;
     case bills::BillField::Warehouse:
         dropDownWarehouse();

@@ -427,7 +427,7 @@ TEST(BillList, EveryKindOpensFromItsMenuItemWithTheOptionsOfItsFlags)
             EXPECT_GT(list->master()->model()->rowCount(), 0) << k.menuName.toStdString();
         }
     }
-    EXPECT_EQ(opened, 13);
+    EXPECT_EQ(opened, 15);
     core::OperatorRights::current().reset();
 }
 
