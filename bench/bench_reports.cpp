@@ -5,7 +5,8 @@
 // --no-stock) the stock view and the stock recount, and the peak memory of the program while it
 // shows a report of about a million rows.
 //
-//   bench_reports --home DIR --name NAME --year YYYY [--month M] [--rounds R] [--no-stock]
+//   bench_reports --home DIR --name NAME --year YYYY [--month M] [--rounds R] [--windows W,W…]
+//                 [--no-stock]
 //
 // Times are medians of R rounds, isql's own start-up measured with an empty script and
 // subtracted. "first rows" is the grid showing its first block from an open cursor, "sums" the
@@ -143,7 +144,7 @@ ReportStatement statementOf(const QString& window, const QDate& from, const QDat
 // per round, closed before isql opens the file. "first rows" is the grid showing its first
 // block from the open cursor, beside isql running (and printing) the whole statement; "sums"
 // the footer-sum statement on both sides.
-void salesAndBalanceRounds(const QString& db, int rounds, int year, int month)
+void salesAndBalanceRounds(const QString& db, int rounds, int year, int month, const QStringList& only)
 {
     struct Session
     {
@@ -182,6 +183,8 @@ void salesAndBalanceRounds(const QString& db, int rounds, int year, int month)
     print(QStringLiteral("alternating rounds (ours, isql, ours, …), medians of %1 rounds:").arg(rounds));
     for (const Case& c : cases) {
         const QString window = QString::fromLatin1(c.window);
+        if (!only.isEmpty() && !only.contains(window))
+            continue;
         const ReportDescription& d = *findReport(window);
         const ReportStatement st = statementOf(window, c.from, c.to);
         const ReportStatement sums = sumStatement(d, st, 0);
@@ -236,8 +239,8 @@ int main(int argc, char* argv[])
     };
     const QString home = arg("--home", {});
     if (home.isEmpty()) {
-        print(QStringLiteral(
-            "usage: bench_reports --home DIR --name NAME --year YYYY [--month M] [--rounds R] [--no-stock]"));
+        print(QStringLiteral("usage: bench_reports --home DIR --name NAME --year YYYY [--month M] [--rounds "
+                             "R] [--windows W,W…] [--no-stock]"));
         return 2;
     }
     AppPaths::setProgramDir(home);
@@ -249,7 +252,8 @@ int main(int argc, char* argv[])
     b.isqlBase = isqlSeconds(b.db, QStringLiteral("SELECT 1 FROM RDB$DATABASE;\n"));
     b.isqlBase = isqlSeconds(b.db, QStringLiteral("SELECT 1 FROM RDB$DATABASE;\n")); // warm
 
-    salesAndBalanceRounds(b.db, b.rounds, year, month);
+    salesAndBalanceRounds(b.db, b.rounds, year, month,
+                          arg("--windows", {}).split(QLatin1Char(','), Qt::SkipEmptyParts));
     if (args.contains(QStringLiteral("--no-stock")))
         return 0;
 
