@@ -6,7 +6,7 @@
 // shows a report of about a million rows.
 //
 //   bench_reports --home DIR --name NAME --year YYYY [--month M] [--rounds R] [--windows W,W…]
-//                 [--no-stock]
+//                 [--no-stock] [--inout]
 //
 // Times are medians of R rounds, isql's own start-up measured with an empty script and
 // subtracted. "first rows" is the grid showing its first block from an open cursor, "sums" the
@@ -191,39 +191,127 @@ void salesAndBalanceRounds(const QString& db, int rounds, int year, int month, c
         const QString statementScript = bench::withLiterals(st.sql, st.params) + QStringLiteral(";\n");
         const QString sumScript = bench::withLiterals(sums.sql, sums.params) + QStringLiteral(";\n");
         int rows = 0;
-        const bench::Alternated first = bench::alternate(
-            rounds, false,
-            [&] {
-                Session s(db);
+        // Ours: the grid's first block from a new cursor, `n` times on one fresh attachment.
+        const auto firstRows = [&](int n) {
+            Session s(db);
+            QElapsedTimer t;
+            t.start();
+            for (int i = 0; i < n; ++i) {
                 ui::DataGrid grid;
                 grid.setColumns(ui::gridColumns(d.variants[0].columns));
-                QElapsedTimer t;
-                t.start();
                 auto cursor = std::make_shared<ReportCursor>(s.dm.connection(), st);
-                grid.model()->load([cursor](int n, int) { return cursor->fetch(n); }, ui::kReportPageSize);
-                const double elapsed = ms(t);
+                grid.model()->load([cursor](int k, int) { return cursor->fetch(k); }, ui::kReportPageSize);
                 rows = grid.model()->rowCount();
-                return elapsed;
-            },
-            [&] { return bench::isqlMsPerRun(db, statementScript, 1); });
-        const bench::Alternated total = bench::alternate(
-            rounds, false,
-            [&] {
-                Session s(db);
-                QElapsedTimer t;
-                t.start();
+            }
+            return ms(t) / n;
+        };
+        const auto footer = [&](int n) {
+            Session s(db);
+            QElapsedTimer t;
+            t.start();
+            for (int i = 0; i < n; ++i)
                 reportSums(s.dm.connection(), d, st, 0);
-                return ms(t);
-            },
-            [&] { return bench::isqlMsPerRun(db, sumScript, 1); });
+            return ms(t) / n;
+        };
+        // A statement of a few milliseconds is repeated inside each round (on both sides alike)
+        // until a round takes about a second, so that isql's start-up, subtracted, stays small.
+        const auto repeats = [](double probeMs) {
+            return std::clamp(int(1000 / std::max(probeMs, 1.0)), 1, 50);
+        };
+        const int firstReps = repeats(firstRows(1));
+        const int sumReps = repeats(footer(1));
+        const bench::Alternated first = bench::alternate(
+            rounds, false, [&] { return firstRows(firstReps); },
+            [&] { return bench::isqlMsPerRun(db, statementScript, firstReps); });
+        const bench::Alternated total = bench::alternate(
+            rounds, false, [&] { return footer(sumReps); },
+            [&] { return bench::isqlMsPerRun(db, sumScript, sumReps); });
         const QString period = c.from.month() == c.to.month() ? c.from.toString(QStringLiteral("yyyy-MM"))
                                                               : QString::number(c.from.year());
-        print(QStringLiteral("%1 %2 (%3), first %4 rows: %5")
+        print(QStringLiteral("%1 %2 (%3), first %4 rows (%5 a round): %6")
                   .arg(window, d.caption, period)
                   .arg(rows)
+                  .arg(firstReps)
                   .arg(first.text()));
-        print(QStringLiteral("%1 %2 (%3), sums: %4").arg(window, d.caption, period, total.text()));
+        print(QStringLiteral("%1 %2 (%3), sums (%4 a round): %5")
+                  .arg(window, d.caption, period)
+                  .arg(sumReps)
+                  .arg(total.text()));
     }
+}
+
+// ---- The stock in/out summary and the three movement details (--inout runs only these) ----
+//
+// Each statement for the month and for the year: first rows and footer sums, beside isql
+// running the same union (the period as literals instead of bound dates); the summary's
+// whole result for the year is read too.
+int benchInOut(Bench& b, int year, int month)
+{
+    struct InOutCase
+    {
+        QString title;
+        const ReportDescription* report;
+        ReportStatement statement;
+        double isqlStatement = 0;
+        double isqlSums = 0;
+    };
+    std::vector<InOutCase> cases;
+    const QDate monthFrom(year, month, 1);
+    for (const char* w :
+         {"TfrmInOutSum", "TfrmInOutDetail", "TfrmInOutDetailByUnit", "TfrmInOutDetailByDept"}) {
+        const QString window = QString::fromLatin1(w);
+        cases.push_back({window + QStringLiteral(" (month %1-%2)").arg(year).arg(month), findReport(window),
+                         statementOf(window, monthFrom, monthFrom.addMonths(1).addDays(-1))});
+        cases.push_back({window + QStringLiteral(" (year %1)").arg(year), findReport(window),
+                         statementOf(window, QDate(year, 1, 1), QDate(year, 12, 31))});
+    }
+    for (InOutCase& c : cases) {
+        std::vector<double> st, sums;
+        for (int r = 0; r < b.rounds; ++r) {
+            st.push_back(b.isqlMs(c.statement.sql, c.statement.params));
+            const ReportStatement s = sumStatement(*c.report, c.statement, 0);
+            sums.push_back(b.isqlMs(s.sql, s.params));
+        }
+        c.isqlStatement = median(st);
+        c.isqlSums = median(sums);
+    }
+
+    Dm dm;
+    dm.openFile(b.db);
+    Dm::setCurrent(&dm);
+    const auto count = [&](const char* table) {
+        return fb::scalar(dm.connection(),
+                          QStringLiteral("SELECT COUNT(*) FROM %1").arg(QString::fromLatin1(table)))
+            .toLongLong();
+    };
+    print(QStringLiteral("set %1: lines BUSBILL_2 %2, RKBILL_2 %3, LRBILL_2 %4, DBBILL_2 %5, PDBILL_2 %6")
+              .arg(b.db)
+              .arg(count("BUSBILL_2"))
+              .arg(count("RKBILL_2"))
+              .arg(count("LRBILL_2"))
+              .arg(count("DBBILL_2"))
+              .arg(count("PDBILL_2")));
+    for (const InOutCase& c : cases)
+        b.ours(c.title, *c.report, c.statement, c.isqlStatement, c.isqlSums);
+
+    // The year's summary read to its last row, as the export does.
+    {
+        const InOutCase& yearSum = cases[1];
+        std::vector<double> all;
+        qint64 rows = 0;
+        for (int r = 0; r < b.rounds; ++r) {
+            QElapsedTimer t;
+            t.start();
+            rows = runReport(dm.connection(), yearSum.statement).size();
+            all.push_back(ms(t));
+        }
+        print(QStringLiteral("%1: all %2 rows read in %3 ms")
+                  .arg(yearSum.title)
+                  .arg(rows)
+                  .arg(median(all), 0, 'f', 1));
+    }
+    Dm::setCurrent(nullptr);
+    return 0;
 }
 
 } // namespace
@@ -240,7 +328,7 @@ int main(int argc, char* argv[])
     const QString home = arg("--home", {});
     if (home.isEmpty()) {
         print(QStringLiteral("usage: bench_reports --home DIR --name NAME --year YYYY [--month M] [--rounds "
-                             "R] [--windows W,W…] [--no-stock]"));
+                             "R] [--windows W,W…] [--no-stock] [--inout]"));
         return 2;
     }
     AppPaths::setProgramDir(home);
@@ -251,6 +339,8 @@ int main(int argc, char* argv[])
     const int month = arg("--month", QStringLiteral("12")).toInt();
     b.isqlBase = isqlSeconds(b.db, QStringLiteral("SELECT 1 FROM RDB$DATABASE;\n"));
     b.isqlBase = isqlSeconds(b.db, QStringLiteral("SELECT 1 FROM RDB$DATABASE;\n")); // warm
+    if (args.contains(QStringLiteral("--inout")))
+        return benchInOut(b, year, month);
 
     salesAndBalanceRounds(b.db, b.rounds, year, month,
                           arg("--windows", {}).split(QLatin1Char(','), Qt::SkipEmptyParts));

@@ -300,7 +300,9 @@ std::vector<BillKind> makeKinds()
          .listCaption = s("销售收款单管理"),
          .captionFlag = s("SXSK"),
          .windowName = s("frmSXSK"),
-         .billWindowName = s("frmSXSKBill")},
+         .billWindowName = s("frmSXSKBill"),
+         .notAuditedText = s("单据已经处于去审核状态，不需执行此操作。"),
+         .deleteQuestion = s("是否要删除当前选中的单据？")},
         {.id = KindId::PurchasePayment,
          .family = &moneyFamily(),
          .billType = s("2"),
@@ -316,7 +318,9 @@ std::vector<BillKind> makeKinds()
          .listCaption = s("采购付款单管理"),
          .captionFlag = s("JHFK"),
          .windowName = s("frmJHFK"),
-         .billWindowName = s("frmJHFKBill")},
+         .billWindowName = s("frmJHFKBill"),
+         .notAuditedText = s("单据已经处于去审核状态，不需执行此操作。"),
+         .deleteQuestion = s("是否要删除当前选中的单据？")},
     };
     for (std::size_t i = 0; i < k.size(); ++i) {
         if (static_cast<std::size_t>(k[i].id) != i)

@@ -97,6 +97,9 @@ struct BillKind
     QString billWindowName{};                              // bill window component name: "frmSXCHBill"
     QString noBillText = QStringLiteral("当前没有单据。"); // the list's audit without a bill
     QString noCodeToViewText = QStringLiteral("请选择一单后点查看。"); // 查看 on a row without a code
+    // The list's 去审 of a bill that is not audited, and its question before 删除.
+    QString notAuditedText = QStringLiteral("单据已经处于未审核状态，不需执行此操作。");
+    QString deleteQuestion = QStringLiteral("是否真的要删除当前选中的单据？");
 
     // Taken from the family when the table is built; never written in a row.
     QString headerTable{};

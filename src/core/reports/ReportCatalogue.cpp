@@ -11,6 +11,8 @@ const std::vector<ReportDescription>& reportDescriptions()
             v.push_back(std::move(d));
         for (ReportDescription& d : balanceReports())
             v.push_back(std::move(d));
+        for (ReportDescription& d : inOutReports())
+            v.push_back(std::move(d));
         return v;
     }();
     return all;

@@ -32,6 +32,7 @@ struct ReportColumn
     bool sum = false;
     QString trueText{};
     QString falseText{};
+    QString color{}; // text colour of the column's cells ("#008040"); empty for the grid's own
 };
 
 /// What a filter field of the left page takes and which picker fills it.
@@ -112,12 +113,13 @@ struct ReportVariant
 /// program differ only by these rows (plus a few true differences, such as the stock view).
 struct ReportDescription
 {
-    QString window;       // window class as the program names it: "TfrmDaySale"
-    QString caption;      // "每日商品送货统计"
-    QString menuName;     // main-menu item that opens it: "mmDaySale"
-    QString rightsName;   // rights key applied to the window: "mmDaySaleReport"
-    QString errorPrefix;  // "生成每日送货统计报表错误："
-    bool leftPage = true; // TfrmBaseQueryLeftManager (dates, 生成报表) or without
+    QString window;              // window class as the program names it: "TfrmDaySale"
+    QString caption;             // "每日商品送货统计"
+    QString menuName;            // main-menu item that opens it: "mmDaySale"
+    QString rightsName;          // rights key applied to the window: "mmDaySaleReport"
+    QString errorPrefix;         // "生成每日送货统计报表错误："
+    bool errorIsWarning = false; // the failure shows as a warning (系统警告) instead of an error
+    bool leftPage = true;        // TfrmBaseQueryLeftManager (dates, 生成报表) or without
     DefaultPeriod period = DefaultPeriod::CurrentMonth;
     QuickRangeKind quickRange = QuickRangeKind::None;
     std::vector<ReportFilter> filters;
@@ -149,5 +151,7 @@ QStringList reportWindowNames();
 std::vector<ReportDescription> salesReports();
 /// The customer receivable and supplier payable counts and the account balance detail.
 std::vector<ReportDescription> balanceReports();
+/// The stock in/out summary and the three movement details.
+std::vector<ReportDescription> inOutReports();
 
 } // namespace hemu::reports

@@ -120,7 +120,8 @@ int fillDemoStockMoves(fb::Connection& c, bills::BillService& svc, const DemoGoo
 }
 
 // The month's warehouse documents: office chairs issued to the administration and one
-// brought back, a production receipt at a new cost, and samples received from a supplier.
+// brought back, a production receipt at a new cost, samples received from a supplier and
+// two damp notebooks written off.
 template <class StockPrice>
 int fillDemoWarehouseBills(fb::Connection& c, bills::BillService& svc, const std::vector<DemoGoods>& goods,
                            const std::vector<DemoParty>& suppliers, const QDate& today,
@@ -186,6 +187,13 @@ int fillDemoWarehouseBills(fb::Connection& c, bills::BillService& svc, const std
     samples.header.billNote = QStringLiteral("供应商新品样品");
     samples.lines.push_back(lineFor(*pens, 1, dec(20), pens->inPrice, dec(1)));
     book(KindId::OtherReceipt, samples, today.addDays(-6));
+
+    BillDocument damaged;
+    damaged.header.billMan = QStringLiteral("陈强");
+    damaged.header.inOutType = QStringLiteral("报损出库");
+    damaged.header.billNote = QStringLiteral("库房漏水受潮");
+    damaged.lines.push_back(lineFor(*notebook, 1, dec(2), stockPrice(main, notebook->code), dec(1)));
+    book(KindId::OtherIssue, damaged, today.addDays(-4));
     return made + fillDemoStockMoves(c, svc, *pens, *notebook, today, stockPrice);
 }
 

@@ -246,10 +246,10 @@ void fillDemoMasterData(fb::Connection& connection)
     {
         int type;
         const char* names;
-    } lists[] = {{1, "黑色,蓝色,红色,白色"},     {2, "得力,晨光,真彩,兄弟,永艺,震旦"},
-                 {6, "包,本,支,盒,台,个,把,张"}, {7, "现金,转账,支票,微信支付"},
-                 {8, "自提,送货上门,快递"},      {12, "房租,工资,水电费,运输费,办公费,其他收入"},
-                 {5, "采购入库,赠品入库"},       {4, "领用出库,报损出库"}};
+    } lists[] = {{1, "黑色,蓝色,红色,白色"},         {2, "得力,晨光,真彩,兄弟,永艺,震旦"},
+                 {6, "包,本,支,盒,台,个,把,张"},     {7, "现金,转账,支票,微信支付"},
+                 {8, "自提,送货上门,快递"},          {12, "房租,工资,水电费,运输费,办公费,其他收入"},
+                 {10, "样品入库,赠品入库,盘盈入库"}, {11, "报损出库,赠送出库,样品出库"}};
     fb::Query type(tx, QStringLiteral("INSERT INTO ZLTYPE (TYPENAME, TYPE) VALUES (:n, :t)"));
     for (const auto& l : lists) {
         for (const QString& name : u(l.names).split(QLatin1Char(','))) {

@@ -17,7 +17,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
-#include <QPainter>
 #include <QPushButton>
 #include <QTableWidget>
 #include <QToolButton>
@@ -35,6 +34,7 @@
 #include "ui/framework/BaseDataManager.h"
 #include "ui/bills/BillGridWidget.h"
 #include "ui/bills/BillListCaptions.h"
+#include "ui/bills/BillStamp.h"
 #include "ui/bills/PickEdit.h"
 #include "ui/framework/DataGrid.h"
 #include "ui/framework/RowsModel.h"
@@ -52,24 +52,6 @@ namespace {
 
 constexpr int kDefaultWidth = 916;
 constexpr int kDefaultHeight = 599;
-
-// The stamp drawn over the header: a red "已审核" or a grey "未审核" seal.
-QPixmap stamp(const QString& text, const QColor& color)
-{
-    QPixmap pm(110, 46);
-    pm.fill(Qt::transparent);
-    QPainter p(&pm);
-    p.setRenderHint(QPainter::Antialiasing);
-    QPen pen(color, 3);
-    p.setPen(pen);
-    p.drawRoundedRect(QRectF(3, 3, 104, 40), 8, 8);
-    QFont f = p.font();
-    f.setPointSize(15);
-    f.setBold(true);
-    p.setFont(f);
-    p.drawText(pm.rect(), Qt::AlignCenter, text);
-    return pm;
-}
 
 QPushButton* toolButton(QWidget* parent, QHBoxLayout* bar, const QString& name, const QString& caption)
 {
@@ -137,10 +119,10 @@ void BaseBillForm::buildUi()
     m_lbTitle->setAlignment(Qt::AlignCenter);
     m_imgYes = new QLabel(this);
     m_imgYes->setObjectName(QStringLiteral("imgYes"));
-    m_imgYes->setPixmap(stamp(QStringLiteral("已审核"), QColor(220, 30, 30)));
+    m_imgYes->setPixmap(billStamp(true));
     m_imgNo = new QLabel(this);
     m_imgNo->setObjectName(QStringLiteral("imgNo"));
-    m_imgNo->setPixmap(stamp(QStringLiteral("未审核"), QColor(150, 150, 150)));
+    m_imgNo->setPixmap(billStamp(false));
     auto* stamps = new QHBoxLayout;
     stamps->addWidget(m_imgYes);
     stamps->addWidget(m_imgNo);
@@ -417,6 +399,14 @@ void BaseBillForm::save()
     } catch (const DecimalOverflow& e) {
         ShowWarning(QString::fromUtf8(e.what()));
         return;
+    }
+    // A number typed into a cell the caret never left still reads as typed ("3"): the checked
+    // lines take their display formats, so the bill stores and shows what the formats say.
+    {
+        bills::BillGrid g = m_grid->data();
+        showInFormats(g);
+        m_grid->setData(g);
+        recalc();
     }
     std::optional<ProgressScope> progress;
     progress.emplace(QStringLiteral("正在存入数据，请稍后..."));

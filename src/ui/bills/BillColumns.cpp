@@ -64,8 +64,16 @@ std::vector<GridColumn> warehouseHeaderColumns(const bills::BillKind& kind)
         c.falseText = QString::fromUtf8(no);
         return c;
     };
-    std::vector<GridColumn> c{t("BILLCODE", QStringLiteral("单据编号")),
-                              t("DDATE", QStringLiteral("业务日期")), t("BILLMAN", QStringLiteral("经手人"))};
+    // The five lists title the code and the warehouse each in their own words.
+    const bool codeWord = kind.id == bills::KindId::OtherReceipt || kind.id == bills::KindId::IssueForUse;
+    QString warehouse = kind.warehouseCaption;
+    if (kind.id == bills::KindId::OtherReceipt)
+        warehouse = QStringLiteral("仓库名称");
+    else if (kind.id == bills::KindId::IssueReturn)
+        warehouse = QStringLiteral("退回仓库");
+    std::vector<GridColumn> c{
+        t("BILLCODE", codeWord ? QStringLiteral("单据编码") : QStringLiteral("单据编号")),
+        t("DDATE", QStringLiteral("业务日期")), t("BILLMAN", QStringLiteral("经手人"))};
     if (kind.party == bills::Party::Partner) {
         c.push_back(t("CUSCODE", QStringLiteral("对方单位编码")));
         c.push_back(t("CUSNAME", QStringLiteral("单位名称")));
@@ -76,9 +84,8 @@ std::vector<GridColumn> warehouseHeaderColumns(const bills::BillKind& kind)
     } else {
         c.push_back(t("LRMAN", kind.personCaption));
     }
-    c.push_back(t("CKNAME", kind.warehouseCaption));
-    c.push_back(gridColumn(QStringLiteral("BILLQTY"), QStringLiteral("合计数量"), K::Count, true));
-    c.push_back(gridColumn(QStringLiteral("BILLMONEY"), QStringLiteral("合计金额"), K::Money, true));
+    c.push_back(gridColumn(QStringLiteral("BILLMONEY"), QStringLiteral("单据金额"), K::Money, true));
+    c.push_back(gridColumn(QStringLiteral("BILLQTY"), QStringLiteral("单据数量"), K::Count, true));
     c.push_back(t("BILLNOTE", QStringLiteral("摘要说明")));
     c.push_back(flag("ISSH", "审核状态", "已审核", "未审核"));
     c.push_back(flag("ISPRINT", "打印状态", "已打印", "未打印"));
@@ -86,6 +93,7 @@ std::vector<GridColumn> warehouseHeaderColumns(const bills::BillKind& kind)
                                    std::pair{"LASTDATE", "最后修改时间"}, std::pair{"SHMAN", "审核人"},
                                    std::pair{"MYBILLCODE", "自定义单号"}})
         c.push_back(t(f, QString::fromUtf8(title)));
+    c.push_back(t("CKNAME", warehouse));
     return c;
 }
 

@@ -235,7 +235,7 @@ void BillList::delRecord()
         ShowWarning(audited);
         return;
     }
-    if (!AskYesNo(QStringLiteral("是否真的要删除当前选中的单据？")))
+    if (!AskYesNo(m_kind.deleteQuestion))
         return;
     try {
         if (bills::BillService(Dm::current()).remove(m_kind, currentCode()) ==
@@ -299,7 +299,7 @@ void BillList::auditRecord()
 
 void BillList::unauditRecord()
 {
-    const QString already = QStringLiteral("单据已经处于未审核状态，不需执行此操作。");
+    const QString already = m_kind.notAuditedText;
     if (!mayChangeAudit(false, already))
         return;
     const QString code = currentCode();

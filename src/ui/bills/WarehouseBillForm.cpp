@@ -13,6 +13,7 @@
 #include "core/bills/BillConvert.h"
 #include "core/bills/StocktakeCount.h"
 #include "ui/bills/BillGridWidget.h"
+#include "ui/bills/BillListCaptions.h"
 #include "ui/bills/CountImportDialog.h"
 #include "ui/bills/PickEdit.h"
 #include "ui/bills/StockCombo.h"
@@ -214,6 +215,18 @@ void WarehouseBillForm::completeDocument(bills::BillDocument& doc) const
     h.lrMan = m_edtPerson->text().trimmed();
     h.cusCode.clear();
     h.cusName.clear();
+}
+
+const std::vector<ListCaptionLink>& WarehouseBillForm::headerCaptionLinks() const
+{
+    static const std::vector<ListCaptionLink> links = [] {
+        std::vector<ListCaptionLink> out = tradeHeaderCaptionLinks();
+        out.push_back({QStringLiteral("InOutType"), QStringLiteral("lbedtInOutTypeBox")});
+        out.push_back({QStringLiteral("DeptID"), QStringLiteral("lbedtDeptBox")});
+        out.push_back({QStringLiteral("LRMan"), QStringLiteral("lbedtLRManBox")});
+        return out;
+    }();
+    return links;
 }
 
 void WarehouseBillForm::pickMissing(bills::BillField field)

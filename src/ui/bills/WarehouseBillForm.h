@@ -46,6 +46,8 @@ protected:
     void headerShown(const bills::BillHeader& header) override;
     void completeDocument(bills::BillDocument& doc) const override;
     void pickMissing(bills::BillField field) override;
+    /// The trade bills' labels plus the in/out type, the department and the person.
+    const std::vector<ListCaptionLink>& headerCaptionLinks() const override;
     bool requireFillTarget(bool needParty) override;
 
 private:

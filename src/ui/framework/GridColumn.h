@@ -24,6 +24,7 @@ struct GridColumn
     bool visible = true;
     QString trueText; // Bool: text for true / false
     QString falseText;
+    QString color; // text colour of the cells ("#008040"), empty for the grid's own
 };
 
 } // namespace hemu::ui

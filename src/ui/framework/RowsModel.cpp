@@ -268,6 +268,8 @@ QVariant RowsModel::data(const QModelIndex& index, int role) const
             if (c.isValid())
                 return c;
         }
+        if (!col.color.isEmpty())
+            return QColor(col.color);
         return {};
     case Qt::CheckStateRole:
         if (m_checkable && index.column() == 0)

@@ -12,6 +12,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRegularExpressionValidator>
+#include <QShowEvent>
 #include <QSignalBlocker>
 #include <QStyle>
 #include <QStyledItemDelegate>
@@ -25,6 +26,8 @@
 #include "data/Dm.h"
 #include "data/fb/DbError.h"
 #include "data/fb/Transaction.h"
+#include "ui/bills/BillStamp.h"
+#include "ui/main/Rights.h"
 #include "ui/masterdata/EmployeePicker.h"
 #include "ui/masterdata/PartnerPicker.h"
 #include "ui/printing/ShowReport.h"
@@ -121,7 +124,8 @@ void ReceiptBillForm::buildUi()
     m_btnAudit = button("btnSH", "审核");
     QPushButton* print = button("btnPrint", "打印");
     m_btnSelect = button("btnSelectSP", "选择单据");
-    QPushButton* del = button("btnDelRow", "删除选中行");
+    m_btnDelRow = button("btnDelRow", "删除选中行");
+    QPushButton* del = m_btnDelRow;
     bar->addStretch();
     QPushButton* close = button("btnClose", "关闭");
     root->addLayout(bar);
@@ -132,16 +136,20 @@ void ReceiptBillForm::buildUi()
     big.setPointSize(big.pointSize() + 8);
     big.setBold(true);
     m_title->setFont(big);
-    m_stamp = new QLabel(QStringLiteral("已审核"), this);
+    // The seals of the other bill windows: 已审核 (imgYes) or 未审核 (imgNo).
+    m_stamp = new QLabel(this);
     m_stamp->setObjectName(QStringLiteral("imgYes"));
-    m_stamp->setStyleSheet(
-        QStringLiteral("color: red; border: 2px solid red; padding: 2px; font-weight: bold;"));
+    m_stamp->setPixmap(billStamp(true));
     m_stamp->setVisible(false);
+    m_stampNo = new QLabel(this);
+    m_stampNo->setObjectName(QStringLiteral("imgNo"));
+    m_stampNo->setPixmap(billStamp(false));
     auto* titleRow = new QHBoxLayout;
     titleRow->addStretch();
     titleRow->addWidget(m_title);
     titleRow->addStretch();
     titleRow->addWidget(m_stamp);
+    titleRow->addWidget(m_stampNo);
     root->addLayout(titleRow);
 
     auto* head = new QGridLayout;
@@ -156,6 +164,7 @@ void ReceiptBillForm::buildUi()
         head->addWidget(w, row, 2 * col + 1);
     };
     m_edtCode = edit("edtCode", true);
+    m_edtCode->setStyleSheet(QStringLiteral("QLineEdit { background: rgb(235,235,235); }"));
     m_dDate = new QDateEdit(QDate::currentDate(), this);
     m_dDate->setObjectName(QStringLiteral("dDate"));
     m_dDate->setCalendarPopup(true);
@@ -189,7 +198,7 @@ void ReceiptBillForm::buildUi()
     QAction* pickCus = m_edtCus->addAction(style()->standardIcon(QStyle::SP_FileDialogDetailedView),
                                            QLineEdit::TrailingPosition);
     connect(pickCus, &QAction::triggered, this, [this] {
-        if (m_opt == ViewMode)
+        if (m_opt == ViewMode || m_audited)
             return;
         if (const auto choice = PartnerPicker::pick(this))
             setPartner(choice->code, choice->name);
@@ -197,7 +206,7 @@ void ReceiptBillForm::buildUi()
     QAction* pickEmp = m_edtEmp->addAction(style()->standardIcon(QStyle::SP_FileDialogDetailedView),
                                            QLineEdit::TrailingPosition);
     connect(pickEmp, &QAction::triggered, this, [this] {
-        if (m_opt == ViewMode)
+        if (m_opt == ViewMode || m_audited)
             return;
         if (const auto choice = EmployeePicker::pick(this))
             m_edtEmp->setText(choice->name);
@@ -215,19 +224,26 @@ void ReceiptBillForm::buildUi()
     m_grid->setColumnWidth(kNote, 200);
     root->addWidget(m_grid, 1);
 
-    connect(m_btnSave, &QPushButton::clicked, this, [this] { save(); });
-    connect(m_btnAudit, &QPushButton::clicked, this, [this] { auditBill(); });
+    connect(m_btnSave, &QPushButton::clicked, this, &ReceiptBillForm::saveClicked);
+    connect(m_btnAudit, &QPushButton::clicked, this, &ReceiptBillForm::auditClicked);
     connect(print, &QPushButton::clicked, this, &ReceiptBillForm::print);
     connect(m_btnSelect, &QPushButton::clicked, this, &ReceiptBillForm::selectBills);
     connect(del, &QPushButton::clicked, this, [this] {
         const int row = m_grid->currentRow();
-        if (m_opt == ViewMode || row < 0 || cell(row, kCode).isEmpty())
+        if (m_opt == ViewMode || m_audited || row < 0 || cell(row, kCode).isEmpty())
             return;
         if (AskYesNo(QStringLiteral("是否要删除选中的信息行？删除后不能恢复。")))
             deleteRow(row);
     });
     connect(close, &QPushButton::clicked, this, &QDialog::reject);
+    // What the user types or picks makes the bill unsaved (derived fields do not).
+    for (QLineEdit* e : {m_edtMyCode, m_edtEmp, m_edtCus, m_edtNote})
+        connect(e, &QLineEdit::textChanged, this, [this] { m_dirty = true; });
+    connect(m_dDate, &QDateEdit::dateChanged, this, [this] { m_dirty = true; });
+    connect(m_cbbBank, &QComboBox::currentTextChanged, this, [this] { m_dirty = true; });
+    connect(m_chkAdvance, &QCheckBox::toggled, this, [this] { m_dirty = true; });
     connect(m_grid, &QTableWidget::itemChanged, this, [this](QTableWidgetItem* item) {
+        m_dirty = true;
         if (item->column() != kPay)
             return;
         // A typed amount shows in the money format once left; text that is no number stays
@@ -340,6 +356,7 @@ bool ReceiptBillForm::prepareAdd()
     m_cbbBank->setCurrentIndex(-1);
     clearGrid();
     applyMode();
+    m_dirty = false;
     return true;
 }
 
@@ -398,6 +415,7 @@ bool ReceiptBillForm::load(const QString& code)
     for (int r = lines.size(); r < kRows; ++r)
         setCell(r, kNo, QString::number(++last));
     m_grid->blockSignals(false);
+    m_dirty = false;
     return true;
 }
 
@@ -443,9 +461,11 @@ void ReceiptBillForm::applyMode()
 {
     const bool editable = m_opt != ViewMode && !m_audited;
     m_stamp->setVisible(m_audited);
+    m_stampNo->setVisible(!m_audited);
     m_btnSave->setEnabled(editable);
     m_btnAudit->setEnabled(!m_audited);
     m_btnSelect->setEnabled(editable);
+    m_btnDelRow->setEnabled(editable);
     m_dDate->setEnabled(editable);
     m_cbbBank->setEnabled(editable);
     m_chkAdvance->setEnabled(editable);
@@ -510,6 +530,7 @@ void ReceiptBillForm::fillBills(const std::vector<SelectBillDialog::Picked>& pic
                 "您批量选择的信息条数已超出表格现有的空行数，部份被截断，请在下一张单中录入。"));
     }
     m_grid->blockSignals(false);
+    m_dirty = true;
     recalcTotal();
 }
 
@@ -531,6 +552,7 @@ void ReceiptBillForm::deleteRow(int row)
         }
     }
     m_grid->blockSignals(false);
+    m_dirty = true;
     recalcTotal();
 }
 
@@ -613,6 +635,11 @@ bool ReceiptBillForm::save()
 {
     if (m_opt == ViewMode || m_audited || !checkBill())
         return false;
+    return store();
+}
+
+bool ReceiptBillForm::store()
+{
     bills::BillDocument doc = document();
     try {
         bills::BillService svc(Dm::current());
@@ -630,7 +657,71 @@ bool ReceiptBillForm::save()
         return false;
     }
     setWindowTitle(m_side.editTitle);
+    m_dirty = false;
     return true;
+}
+
+void ReceiptBillForm::saveClicked()
+{
+    if (!m_btnSave->isEnabled() || m_opt == ViewMode || m_audited || !checkBill())
+        return;
+    bool ok = false;
+    {
+        ProgressScope progress(QStringLiteral("正在存入数据，请稍后..."));
+        ok = store();
+    }
+    if (!ok) {
+        ShowError(QStringLiteral("保存失败"));
+        return;
+    }
+    if (!m_btnAudit->isEnabled()) {
+        ShowTip(QStringLiteral("单据已成功存入草稿。"));
+        return;
+    }
+    if (Dm::current().settings().SaveAndSh) {
+        if (auditStored())
+            ShowTip(QStringLiteral("单据信息已保存并审核入账成功。"));
+        else
+            ShowError(QStringLiteral("单据审核失败，请关闭该窗口，刷新后重试。"));
+        return;
+    }
+    if (!AskYesNo(QStringLiteral("单据信息已成功存入草稿，审核后单据正式生效，是否审核？")))
+        return;
+    if (auditStored())
+        ShowTip(QStringLiteral("单据信息已审核入账成功。"));
+    else
+        ShowError(QStringLiteral("单据审核失败，请关闭该窗口，刷新后重试。"));
+}
+
+void ReceiptBillForm::auditClicked()
+{
+    if (!m_btnAudit->isEnabled())
+        return;
+    if (auditBill())
+        ShowTip(QStringLiteral("审核成功，本单据已生效！"));
+}
+
+void ReceiptBillForm::done(int result)
+{
+    if (!m_closing && m_dirty && m_opt != ViewMode && !m_audited && m_btnSave->isEnabled()) {
+        m_closing = true;
+        const bool saveNow = AskYesNo(
+            QStringLiteral("修改状态如更改了单据信息请点【保存】按钮保存信息，点【是】按钮执行保存。"));
+        if (saveNow)
+            saveClicked();
+        m_closing = false;
+        // A refused or failed save keeps the window open with what the user entered; asked
+        // again on the next close, 否 leaves.
+        if (saveNow && m_dirty)
+            return;
+    }
+    QDialog::done(result);
+}
+
+void ReceiptBillForm::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+    applyRights(this, m_kind.menuName);
 }
 
 bool ReceiptBillForm::auditBill()
@@ -650,6 +741,12 @@ bool ReceiptBillForm::auditBill()
     // What the window shows is what gets audited: unsaved changes are saved first.
     if (m_opt != ViewMode && !m_audited && !save())
         return false;
+    return auditStored();
+}
+
+bool ReceiptBillForm::auditStored()
+{
+    bills::BillService svc(Dm::current());
     try {
         const bills::BillOutcome r = svc.audit(m_kind, code(), false);
         if (r == bills::BillOutcome::AlreadyAudited) {
@@ -666,6 +763,7 @@ bool ReceiptBillForm::auditBill()
     if (!m_edtCus->text().isEmpty())
         setPartner(before(m_edtCus->text()), after(m_edtCus->text()));
     applyMode();
+    m_dirty = false; // the balance shown afresh is no change of the user's
     return true;
 }
 

@@ -57,9 +57,18 @@ public:
     void deleteRow(int row);
     void recalcTotal();
     bool checkBill();
+    /// Checks and stores the bill (no questions asked); false when refused or failed.
     bool save();
+    /// Audits what the window shows: a new bill must have been saved; changes are saved first.
     bool auditBill();
     void print();
+    /// 保存 as in the other bill windows: check, store ("保存失败" when that fails), then
+    /// audit at once with SaveAndSh or after the question whether to audit.
+    void saveClicked();
+    /// 审核 as in the other bill windows: auditBill, then "审核成功，本单据已生效！".
+    void auditClicked();
+    /// Something was typed or picked since the bill was opened, saved or cleared.
+    bool isDirty() const { return m_dirty; }
 
     QString code() const;
     int opt() const { return m_opt; }
@@ -76,8 +85,19 @@ public:
     /// run and its state is taken as it is (tests).
     std::function<bool(SelectBillDialog&)> dialogHook;
 
+protected:
+    /// Every way out passes here: unsaved changes of a bill that can still be saved bring the
+    /// other bill windows' question; a save refused on the way out keeps the window open.
+    void done(int result) override;
+    /// The operator's rights of the list's menu item apply to the window's buttons.
+    void showEvent(QShowEvent* event) override;
+
 private:
     void buildUi();
+    /// Writes the checked bill; false after the reason was shown.
+    bool store();
+    /// Audits the stored bill; false after the reason was shown.
+    bool auditStored();
     void clearGrid();
     void fillAccounts();
     bool load(const QString& code);
@@ -90,9 +110,12 @@ private:
     const bills::SettleSide& m_side;
     int m_opt = NewMode;
     bool m_audited = false;
+    bool m_dirty = false;
+    bool m_closing = false;
     QString m_lastDate;
     QLabel* m_title = nullptr;
     QLabel* m_stamp = nullptr;
+    QLabel* m_stampNo = nullptr;
     QLineEdit* m_edtCode = nullptr;
     QDateEdit* m_dDate = nullptr;
     QLineEdit* m_edtMyCode = nullptr;
@@ -107,6 +130,7 @@ private:
     QPushButton* m_btnSave = nullptr;
     QPushButton* m_btnAudit = nullptr;
     QPushButton* m_btnSelect = nullptr;
+    QPushButton* m_btnDelRow = nullptr;
 };
 
 } // namespace hemu::ui

@@ -151,9 +151,12 @@ void SelectBillDialog::load()
     m_grid->resizeColumnsToContents();
     if (!m_rows.empty())
         m_grid->setCurrentCell(0, kCode);
+    // What the partner still owes: a return's open amount is owed back, so it counts against.
     Decimal sum;
-    for (const Picked& p : m_rows)
-        sum += p.noMoney;
+    for (const Picked& p : m_rows) {
+        const bills::SettledSource* src = bills::sourceOf(m_side, {}, p.code);
+        sum += src && src->sign < 0 ? -p.noMoney : p.noMoney;
+    }
     m_footer->setText(
         QStringLiteral("共 %1 张单据，未收付款金额合计 %2").arg(m_rows.size()).arg(formats.moneyText(sum)));
 }

@@ -37,6 +37,8 @@ public:
     QTableWidget* grid() const { return m_grid; }
     QDateEdit* fromEdit() const { return m_from; }
     QDateEdit* toEdit() const { return m_to; }
+    /// "共 n 张单据，未收付款金额合计 x": what the partner still owes, returns counted against.
+    QLabel* footer() const { return m_footer; }
     /// 选择: the ticked rows in the order they were ticked, else the current row.
     void choose();
     bool isSelect() const { return m_isSelect; } // FisSelect

@@ -57,6 +57,7 @@ std::vector<GridColumn> gridColumns(const std::vector<reports::ReportColumn>& co
         g.sum = c.sum;
         g.trueText = c.trueText;
         g.falseText = c.falseText;
+        g.color = c.color;
         out.push_back(g);
     }
     return out;

@@ -349,7 +349,10 @@ void ReportPage::runStatement()
         updateChart();
     } catch (const fb::DbError& e) {
         grid()->model()->clear();
-        ShowError(m_report.errorPrefix + e.message());
+        if (m_report.errorIsWarning)
+            ShowWarning(m_report.errorPrefix + e.message());
+        else
+            ShowError(m_report.errorPrefix + e.message());
     }
 }
 

@@ -25,6 +25,7 @@ struct StockCase
     const char* money;
     const char* qtyAfter;
     const char* priceAfter;
+    const char* priceUnaudited; // after the un-audit: a reversal that leaves 0 keeps the price
 };
 
 const StockCase kCases[] = {
@@ -35,9 +36,11 @@ const StockCase kCases[] = {
      "9",
      "27",
      "-1",
+     "5",
      "5"},
-    {"issue without a stock row creates it", KindId::OtherIssue, std::nullopt, "3", "9", "27", "-3", "0"},
-    {"issue for use, cost unchanged", KindId::IssueForUse, {{"10", "2"}}, "3", "9", "27", "7", "2"},
+    {"issue without a stock row creates it", KindId::OtherIssue, std::nullopt, "3", "9", "27", "-3", "0",
+     "0"},
+    {"issue for use, cost unchanged", KindId::IssueForUse, {{"10", "2"}}, "3", "9", "27", "7", "2", "2"},
     {"return of issued goods comes in at unchanged cost",
      KindId::IssueReturn,
      {{"5", "2"}},
@@ -45,6 +48,7 @@ const StockCase kCases[] = {
      "7",
      "7",
      "6",
+     "2",
      "2"},
     {"other receipt into zero stock takes the line price",
      KindId::OtherReceipt,
@@ -53,9 +57,10 @@ const StockCase kCases[] = {
      "2.5",
      "10",
      "4",
+     "2.5",
      "2.5"},
     {"other receipt into a warehouse that never held it", KindId::OtherReceipt, std::nullopt, "4", "2.5",
-     "10", "4", "2.5"},
+     "10", "4", "2.5", "2.5"},
     {"receipt onto negative stock takes its own price",
      KindId::OtherReceipt,
      {{"-2", "5"}},
@@ -63,6 +68,7 @@ const StockCase kCases[] = {
      "3",
      "6",
      "0",
+     "3",
      "3"},
     {"production receipt moves the average",
      KindId::ProductionReceipt,
@@ -71,7 +77,8 @@ const StockCase kCases[] = {
      "4",
      "40",
      "20",
-     "3"},
+     "3",
+     "2"},
 };
 
 class WarehouseStock : public ::testing::TestWithParam<StockCase>
@@ -102,6 +109,7 @@ TEST_P(WarehouseStock, AuditMovesStockAndUnauditRestoresTheQuantity)
     ASSERT_EQ(service.unaudit(k, code), BillOutcome::Done);
     EXPECT_EQ(f.stock(QStringLiteral("G1"))->first, c.before ? BillFixture::d(c.before->first) : Decimal())
         << c.what;
+    EXPECT_EQ(f.stock(QStringLiteral("G1"))->second, BillFixture::d(c.priceUnaudited)) << c.what;
 }
 
 INSTANTIATE_TEST_SUITE_P(StockTable, WarehouseStock, ::testing::ValuesIn(kCases));

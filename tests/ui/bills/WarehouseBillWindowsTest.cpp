@@ -1,3 +1,5 @@
+#include <memory>
+
 #include <QAction>
 #include <QDir>
 #include <QLabel>
@@ -8,6 +10,9 @@
 #include <gtest/gtest.h>
 
 #include "core/admin/OperatorRights.h"
+#include "core/bills/BillService.h"
+#include "core/printing/BillType.h"
+#include "core/setup/DemoBills.h"
 #include "core/setup/DemoData.h"
 #include "data/fb/ResultSet.h"
 #include "support/ScriptedMessenger.h"
@@ -21,6 +26,9 @@
 #include "ui/framework/RowsModel.h"
 #include "ui/main/MainWindow.h"
 #include "ui/main/PageHost.h"
+#include "ui/printing/BillReportWindow.h"
+#include "ui/printing/ReportPreviewDialog.h"
+#include "ui/printing/ShowReport.h"
 
 using namespace hemu;
 using namespace hemu::ui;
@@ -117,6 +125,8 @@ TEST(WarehouseBills, IssueForUseFromTheMenuSavesAndAudits)
     EXPECT_TRUE(demo.messages.saw(Kind::Tip, QStringLiteral("单据信息已审核入账成功。")))
         << demo.messages.texts().join(QLatin1Char('|')).toStdString();
     EXPECT_TRUE(form->stampYes()->isVisibleTo(form));
+    // The quantity typed as "3" reads in the count format once saved, as the stored bill does.
+    EXPECT_EQ(form->grid()->text(0, 9), QStringLiteral("3.00"));
     EXPECT_EQ(demo.stock("SPQTY", "S00001"), Decimal::fromInt(-1));
     EXPECT_EQ(demo.stock("SPPRICE", "S00001"), Decimal::fromInt(20));
     const QString code = form->codeEdit()->text();
@@ -154,6 +164,9 @@ TEST(WarehouseBills, OtherReceiptNeedsTheTypeNotThePartner)
     form.stockCombo()->setWarehouse(QStringLiteral("总仓"));
     form.grid()->setCurrentCell(0, 1);
     form.fillSpToGrid({QStringLiteral("S00002")});
+    // A second line in row 3 with row 2 left empty.
+    form.grid()->setCurrentCell(2, 1);
+    form.fillSpToGrid({QStringLiteral("S00003")});
     form.typeEdit()->setText(QStringLiteral("样品入库"));
     demo.messages.answer(false); // save as a draft
     form.save();
@@ -165,4 +178,165 @@ TEST(WarehouseBills, OtherReceiptNeedsTheTypeNotThePartner)
                   .toString()
                   .trimmed(),
               QStringLiteral("样品入库"));
+    // The stored lines keep the grid's row numbers, gap included.
+    EXPECT_EQ(
+        demo.value(QStringLiteral("SELECT LIST(SH, ',') FROM (SELECT SH FROM RKBILL_2 WHERE BILLCODE=:c "
+                                  "ORDER BY SH)"),
+                   {{QStringLiteral("c"), code}})
+            .toString(),
+        QStringLiteral("1,3"));
+}
+
+namespace {
+
+struct ListCase
+{
+    bills::KindId kind;
+    const char* noBill;       // the list's 审核 without a bill
+    const char* labelObject;  // the type or person label of the bill window
+    const char* labelCaption; // the list column's title it shows
+    const char* warehouse;    // the warehouse label, from the list's CKNAME column
+};
+
+const ListCase kListCases[] = {
+    {bills::KindId::OtherIssue, "当前没有单据。", "lbedtInOutTypeBox", "出库用途", "出货仓库"},
+    {bills::KindId::OtherReceipt, "当前没有单据。", "lbedtInOutTypeBox", "入库类型", "仓库名称"},
+    {bills::KindId::IssueForUse, "当前没有领用单据。", "lbedtLRManBox", "领用人", "领用仓库"},
+    {bills::KindId::IssueReturn, "当前没有单据。", "lbedtLRManBox", "退回人", "退回仓库"},
+    {bills::KindId::ProductionReceipt, "当前没有单据。", "lbedtLRManBox", "交货人", "收货仓库"},
+};
+
+QString labelText(const QWidget& form, const char* name)
+{
+    const auto* l = form.findChild<QLabel*>(QString::fromLatin1(name));
+    return l ? l->text() : QStringLiteral("<missing %1>").arg(QLatin1String(name));
+}
+
+} // namespace
+
+// Each of the five lists: 审核 without a bill, then an audited bill refused for 修改, 删除 and a
+// second 审核 with the lists' words; its bill window's labels follow the list's column titles
+// (a caption the user renamed for the other issue's 出库类型 included).
+TEST(WarehouseBills, ListsRefuseAuditedBillsAndTheirWindowsTakeTheListCaptions)
+{
+    DemoSet demo;
+    demo.set.connection().executeImmediate(
+        QStringLiteral("INSERT INTO SYSFIELDINFO (FTABLENAME, FFIELDNAME, SHOWNAME, FLAG) "
+                       "VALUES ('RKBILL', 'INOUTTYPE', '出库用途', 'SPCK')"));
+    demo.set.dm().reloadFieldInfo();
+    for (const ListCase& c : kListCases) {
+        const bills::BillKind& k = bills::billKind(c.kind);
+        SCOPED_TRACE(k.title.toStdString());
+        BillList list(k);
+        list.show();
+        demo.messages.clear();
+        list.auditRecord();
+        EXPECT_EQ(demo.messages.last().text, QString::fromUtf8(c.noBill));
+
+        bills::BillDocument doc;
+        doc.header.date = QDate::currentDate();
+        doc.header.billMan = QStringLiteral("张伟");
+        doc.header.ckName = QStringLiteral("总仓");
+        doc.header.inOutType = QStringLiteral("样品");
+        doc.header.deptId = 1;
+        doc.header.lrMan = QStringLiteral("王芳");
+        bills::BillLine l;
+        l.sh = 1;
+        l.spCode = QStringLiteral("S00001");
+        l.spName = QStringLiteral("A4复印纸");
+        l.qty = Decimal::fromInt(2);
+        l.price = l.jkPrice = Decimal::fromInt(10);
+        l.jk = Decimal::fromInt(1);
+        l.money = Decimal::fromInt(20);
+        doc.lines.push_back(l);
+        doc.header.billQty = l.qty;
+        doc.header.billMoney = l.money;
+        bills::BillService svc(demo.set.dm());
+        const QString code = svc.saveNew(k, doc);
+        ASSERT_EQ(svc.audit(k, code, false), bills::BillOutcome::Done);
+        list.reloadAt(code);
+        ASSERT_EQ(list.currentCode(), code);
+
+        list.editRecord();
+        EXPECT_EQ(demo.messages.last().text, QStringLiteral("已审核的单据不能修改，请点击去审后再修改。"));
+        list.delRecord();
+        EXPECT_EQ(demo.messages.last().text, QStringLiteral("单据已审核不能删除，请点击去审后再删除。"));
+        list.auditRecord();
+        EXPECT_EQ(demo.messages.last().text, QStringLiteral("单据已经处于审核状态，不需执行此操作。"));
+        EXPECT_EQ(demo.value(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE BILLCODE=:c").arg(k.headerTable),
+                             {{QStringLiteral("c"), code}})
+                      .toInt(),
+                  1);
+
+        std::unique_ptr<TradeBillForm> form(list.createBillForm());
+        ASSERT_TRUE(form->prepareAdd());
+        form->show();
+        EXPECT_EQ(labelText(*form, c.labelObject), QString::fromUtf8(c.labelCaption));
+        EXPECT_EQ(labelText(*form, "lbcbbStock"), QString::fromUtf8(c.warehouse));
+        EXPECT_EQ(labelText(*form, "lbedtSumQty"), QStringLiteral("单据数量"));
+        form->close();
+
+        list.unauditRecord();
+        EXPECT_EQ(demo.messages.last().text, QStringLiteral("去审成功。"));
+        list.unauditRecord();
+        EXPECT_EQ(demo.messages.last().text, QStringLiteral("单据已经处于未审核状态，不需执行此操作。"));
+    }
+}
+
+// 打印 of the five kinds goes through their own templates with the bill's code, warehouse and
+// type or department, without an expression fault, and marks the bill printed.
+TEST(WarehouseBills, EveryKindPrintsWithItsTemplate)
+{
+    DemoSet demo;
+    setup::fillDemoBills(demo.set.dm(), QDate(2026, 6, 29));
+    struct Hooks
+    {
+        ~Hooks()
+        {
+            BillReportWindow::setRunHook(nullptr);
+            BillReportWindow::setPreviewHook(nullptr);
+        }
+    } hooks;
+    QStringList texts;
+    BillReportWindow::setPreviewHook([&](ReportPreviewDialog& preview) {
+        for (const auto& page : preview.report().pages)
+            for (const auto& item : page.items)
+                texts << item.text;
+        emit preview.printed();
+    });
+    BillReportWindow::setRunHook([&](BillReportWindow& window) {
+        window.setCurrentIndex(0);
+        window.preview();
+    });
+    const struct
+    {
+        TBillType print;
+        const char* table;
+        const char* type;
+        const char* shown; // the in/out type or the department the template prints
+    } cases[] = {{btSPCK, "RKBILL", "CK", "报损出库"},
+                 {btSPRK, "RKBILL", "RK", "样品入库"},
+                 {btLRCH, "LRBILL", "LR", "行政部"},
+                 {btLRTH, "LRBILL", "LT", "行政部"},
+                 {btSCRK, "LRBILL", "SC", "仓储部"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.type);
+        texts.clear();
+        const QString code = demo.value(QStringLiteral("SELECT FIRST 1 BILLCODE FROM %1 WHERE BILLTYPE=:t")
+                                            .arg(QLatin1String(c.table)),
+                                        {{QStringLiteral("t"), QString::fromLatin1(c.type)}})
+                                 .toString()
+                                 .trimmed();
+        ASSERT_FALSE(code.isEmpty());
+        EXPECT_TRUE(ShowReport(c.print, code));
+        const QString all = texts.join(QLatin1Char('|'));
+        EXPECT_TRUE(all.contains(code)) << all.toStdString();
+        EXPECT_TRUE(all.contains(QStringLiteral("总仓"))) << all.toStdString();
+        EXPECT_TRUE(all.contains(QString::fromUtf8(c.shown))) << all.toStdString();
+        EXPECT_FALSE(all.contains(QStringLiteral("表达式错误"))) << all.toStdString();
+        EXPECT_TRUE(
+            demo.value(QStringLiteral("SELECT ISPRINT FROM %1 WHERE BILLCODE=:c").arg(QLatin1String(c.table)),
+                       {{QStringLiteral("c"), code}})
+                .toBool());
+    }
 }

@@ -2,10 +2,12 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QTableWidget>
 
 #include <gtest/gtest.h>
 
+#include "core/admin/OperatorRights.h"
 #include "core/bills/BillService.h"
 #include "data/Dm.h"
 #include "data/fb/ResultSet.h"
@@ -124,6 +126,11 @@ TEST(ReceiptWindows, ReceiptPicksDeliveriesAndAReturnSettlesThemAndTheListTakesI
     form.selectBills(); // no customer yet
     EXPECT_TRUE(w.msgs.saw(Kind::Warning, QStringLiteral("请选择本次收款的客户。")));
 
+    {
+        // The picker's footer counts the return against what is owed.
+        SelectBillDialog picker(side, QStringLiteral("C1"));
+        EXPECT_EQ(picker.footer()->text(), QStringLiteral("共 3 张单据，未收付款金额合计 150.00"));
+    }
     form.setPartner(QStringLiteral("C1"), QStringLiteral("华联超市"));
     form.dialogHook = tick({xs1, xs2, xt});
     form.selectBills();
@@ -165,6 +172,7 @@ TEST(ReceiptWindows, ReceiptPicksDeliveriesAndAReturnSettlesThemAndTheListTakesI
     ASSERT_TRUE(form.auditBill());
     const QString sk = form.code();
     EXPECT_TRUE(form.stamp()->isVisibleTo(&form));
+    EXPECT_FALSE(form.findChild<QPushButton*>(QStringLiteral("btnDelRow"))->isEnabled());
     EXPECT_EQ(w.num(QStringLiteral("SELECT BANKMONEY FROM ZLBANK WHERE BANKCODE='B1' AND '' = :c")),
               d("120"));
     // The full one left the picker, the part one shows what is still open.
@@ -187,6 +195,14 @@ TEST(ReceiptWindows, ReceiptPicksDeliveriesAndAReturnSettlesThemAndTheListTakesI
     EXPECT_TRUE(w.msgs.saw(Kind::Tip, QStringLiteral("去审成功。")));
     EXPECT_EQ(w.num(QStringLiteral("SELECT BANKMONEY FROM ZLBANK WHERE BANKCODE='B1' AND '' = :c")),
               Decimal());
+    // The receipt list's own words: un-auditing a draft, and the question before deleting.
+    ASSERT_EQ(list.currentCode(), sk);
+    list.unauditRecord();
+    EXPECT_EQ(w.msgs.last().text, QStringLiteral("单据已经处于去审核状态，不需执行此操作。"));
+    w.msgs.answer(false);
+    list.delRecord();
+    EXPECT_TRUE(w.msgs.saw(Kind::Question, QStringLiteral("是否要删除当前选中的单据？")));
+    EXPECT_EQ(list.currentCode(), sk);
     EXPECT_EQ(pickerCodes(side), (QStringList{xs1 + QStringLiteral("=100.00"), xs2 + QStringLiteral("=80.00"),
                                               xt + QStringLiteral("=30.00")}));
 
@@ -302,4 +318,81 @@ TEST(ReceiptWindows, OpeningReceivableSettledInPartByAReceiptIsLockedInItsList)
     openings.refreshRecord();
     EXPECT_EQ(openings.grid()->model()->rowCount(), 1);
     EXPECT_EQ(w.num(QStringLiteral("SELECT BILLMONEY FROM INITMONEY WHERE BILLCODE=:c"), ys), d("1000"));
+}
+
+// The receipt window behaves as the other bill windows: 保存 asks whether to audit, closing
+// with unsaved changes asks to save (a refused save keeps the window open), and 审核 audits
+// what the window shows, saving a changed amount first.
+TEST(ReceiptWindows, SaveAsksToAuditClosingAsksToSaveAndAuditSavesFirst)
+{
+    ReceiptWindows w;
+    const QString xs = w.audited(KindId::SalesDelivery, "100");
+    const BillKind& kind = billKind(KindId::SalesReceipt);
+    const QString unsaved =
+        QStringLiteral("修改状态如更改了单据信息请点【保存】按钮保存信息，点【是】按钮执行保存。");
+
+    ReceiptBillForm form(kind);
+    ASSERT_TRUE(form.prepareAdd());
+    EXPECT_FALSE(form.isDirty());
+    bool closed = false;
+    QObject::connect(&form, &QDialog::finished, [&closed] { closed = true; });
+    form.setPartner(QStringLiteral("C1"), QStringLiteral("华联超市"));
+    EXPECT_TRUE(form.isDirty());
+    form.handlerEdit()->setText(QStringLiteral("李四"));
+    form.accountCombo()->setCurrentIndex(form.accountCombo()->findText(QStringLiteral("B1)现金")));
+    // Closing with a partner but no lines: 是 tries the save, which is refused; the window stays.
+    w.msgs.answer(true);
+    form.reject();
+    EXPECT_TRUE(w.msgs.saw(Kind::Question, unsaved));
+    EXPECT_TRUE(w.msgs.saw(Kind::Warning, QStringLiteral("表格中的业务单据信息填写不完整。")))
+        << w.msgs.texts().join(QLatin1Char('|')).toStdString();
+    EXPECT_FALSE(closed);
+
+    form.dialogHook = tick({xs});
+    form.selectBills();
+    w.msgs.clear();
+    w.msgs.answer(false); // saved as a draft
+    form.saveClicked();
+    EXPECT_TRUE(
+        w.msgs.saw(Kind::Question, QStringLiteral("单据信息已成功存入草稿，审核后单据正式生效，是否审核？")));
+    EXPECT_FALSE(form.isDirty());
+    const QString sk = form.code();
+    EXPECT_EQ(w.num(QStringLiteral("SELECT GETEDMONEY FROM SKFKBILL_2 WHERE BILLCODE=:c"), sk), d("100"));
+
+    // A changed amount, and 否 on closing: nothing is written.
+    form.grid()->item(0, 8)->setText(QStringLiteral("40"));
+    EXPECT_TRUE(form.isDirty());
+    w.msgs.clear();
+    w.msgs.answer(false);
+    form.reject();
+    EXPECT_TRUE(w.msgs.saw(Kind::Question, unsaved));
+    EXPECT_TRUE(closed);
+    EXPECT_EQ(w.num(QStringLiteral("SELECT GETEDMONEY FROM SKFKBILL_2 WHERE BILLCODE=:c"), sk), d("100"));
+
+    // Opened again, the amount changed and audited at once: the audit settles what is shown.
+    ReceiptBillForm again(kind);
+    ASSERT_TRUE(again.prepareEdit(sk));
+    EXPECT_FALSE(again.isDirty());
+    again.grid()->item(0, 8)->setText(QStringLiteral("40"));
+    w.msgs.clear();
+    again.auditClicked();
+    EXPECT_TRUE(w.msgs.saw(Kind::Tip, QStringLiteral("审核成功，本单据已生效！")));
+    EXPECT_EQ(w.num(QStringLiteral("SELECT GETEDMONEY FROM SKFKBILL_2 WHERE BILLCODE=:c"), sk), d("40"));
+    EXPECT_EQ(w.num(QStringLiteral("SELECT GETEDMONEY FROM BUSBILL WHERE BILLCODE=:c"), xs), d("40"));
+    EXPECT_EQ(w.num(QStringLiteral("SELECT BANKMONEY FROM ZLBANK WHERE BANKCODE='B1' AND '' = :c")), d("40"));
+    // An audited bill closes without a question.
+    w.msgs.clear();
+    again.reject();
+    EXPECT_FALSE(w.msgs.saw(Kind::Question, unsaved));
+
+    // A clerk without 审核 on the receipt list finds the window's 审核 disabled.
+    core::OperatorRights::current().setRows(
+        QStringLiteral("E00001"),
+        {{605, 6, QStringLiteral("mmSXSK"), true, 1}, {60504, 605, QStringLiteral("btnSh"), false, 0}});
+    ReceiptBillForm clerk(kind);
+    ASSERT_TRUE(clerk.prepareAdd());
+    clerk.show();
+    EXPECT_FALSE(clerk.findChild<QPushButton*>(QStringLiteral("btnSH"))->isEnabled());
+    EXPECT_TRUE(clerk.findChild<QPushButton*>(QStringLiteral("btnSave"))->isEnabled());
+    core::OperatorRights::current().reset();
 }

@@ -1,0 +1,437 @@
+// How stock moved in a period: the in/out summary per goods and warehouse (audited bills only,
+// beside the stock of now) and the three movement details (every stock-moving line, the lines
+// with a partner, the lines of a department). Their union branches are generated from the
+// stock movements of the bill kind table (table, type, warehouse column, direction), so they
+// name exactly the movements an audit applies.
+
+#include "core/bills/BillKind.h"
+#include "core/bills/StockMovements.h"
+#include "core/reports/ReportDescription.h"
+
+#include <stdexcept>
+
+namespace hemu::reports {
+
+namespace {
+
+using bills::KindId;
+using K = ColumnKind;
+
+QString u(const char* text)
+{
+    return QString::fromUtf8(text);
+}
+
+// The report's names of one movement: the summary's measure prefix (CKJH → CKJHQTY,
+// CKJHMONEY) and the detail's 单据类型.
+struct MovementNames
+{
+    KindId kind;
+    int sign; // tells the two sides of a transfer apart
+    const char* measure;
+    const char* detailType;
+};
+
+// In the order of the summary's branches.
+constexpr MovementNames kNames[] = {
+    {KindId::PurchaseReceipt, +1, "CKJH", "采购入库单"},   {KindId::PurchaseReturn, -1, "CKTH", "采购退货单"},
+    {KindId::SalesDelivery, -1, "SXCH", "销售送货单"},     {KindId::SalesReturn, +1, "SXTH", "销售退货单"},
+    {KindId::OtherReceipt, +1, "SPRK", "其它入库单"},      {KindId::OtherIssue, -1, "SPCK", "其它出库单"},
+    {KindId::Transfer, +1, "CKDBIN", "仓库调货单"},        {KindId::Transfer, -1, "CKDBOUT", "仓库调货单"},
+    {KindId::ProductionReceipt, +1, "SCRK", "生产入库单"}, {KindId::IssueReturn, +1, "LRTH", "领用退回单"},
+    {KindId::IssueForUse, -1, "LRCH", "领用出库单"},       {KindId::Stocktake, +1, "KCPD", "仓库盘点单"},
+};
+
+// The measures of a summary row, in the order the branches select them.
+constexpr const char* kMeasureOrder[] = {"CKJH", "CKTH", "SCRK", "LRTH",   "LRCH",    "SXCH",
+                                         "SXTH", "SPRK", "SPCK", "CKDBIN", "CKDBOUT", "KCPD"};
+
+struct Branch
+{
+    const bills::StockMovement* movement;
+    const MovementNames* names;
+    bool hasAmount() const { return !movement->kind->family->amount.isEmpty(); }
+    bool out() const { return movement->sign < 0; }
+};
+
+const bills::StockMovement& movementOf(KindId kind, int sign)
+{
+    for (const bills::StockMovement& m : bills::stockMovements())
+        if (m.kind->id == kind && m.sign == sign)
+            return m;
+    throw std::logic_error("a kind of the in/out reports moves no stock");
+}
+
+const MovementNames& namesOf(const char* measure)
+{
+    for (const MovementNames& n : kNames)
+        if (qstrcmp(n.measure, measure) == 0)
+            return n;
+    throw std::logic_error("unknown in/out measure");
+}
+
+Branch branch(const MovementNames& n)
+{
+    return {&movementOf(n.kind, n.sign), &n};
+}
+
+// One branch of a union: the header a joined with its lines b, the kind's type, the period
+// in the branch's own pair of dates.
+QString fromWhere(const Branch& b, int index, const QString& extraTables = {},
+                  const QString& extraCondition = {})
+{
+    const bills::StockMovement& m = *b.movement;
+    QString s = QStringLiteral(" FROM %1 a JOIN %2 b ON a.BILLCODE=b.BILLCODE%3 WHERE ")
+                    .arg(m.headerTable, m.lineTable, extraTables);
+    if (!m.typeColumn.isEmpty())
+        s += QStringLiteral("a.%1='%2' AND ").arg(m.typeColumn, m.type);
+    s += extraCondition;
+    s += QStringLiteral("a.DDATE BETWEEN :dDate%1 AND :dDate%2").arg(2 * index - 1).arg(2 * index);
+    return s;
+}
+
+// ---- the summary -------------------------------------------------------------------------
+
+QString summarySql()
+{
+    const QString goods = QStringLiteral("b.SPCODE, b.SPNAME, b.SPKG, b.SPDW, b.SPCOLOR, b.SPPINPAI, b.SPSN");
+    QStringList parts;
+    int index = 0;
+    for (const MovementNames& n : kNames) {
+        const Branch own = branch(n);
+        QStringList measures;
+        for (const char* measure : kMeasureOrder) {
+            const Branch col = branch(namesOf(measure));
+            const bool mine = qstrcmp(measure, n.measure) == 0;
+            const QString name = QString::fromLatin1(measure);
+            measures << (mine ? QStringLiteral("SUM(b.%1)").arg(col.movement->quantityColumn)
+                              : QStringLiteral("SUM(0)")) +
+                            QStringLiteral(" AS %1QTY").arg(name);
+            if (col.hasAmount())
+                measures << (mine ? QStringLiteral("SUM(b.%1)").arg(col.movement->kind->family->amount)
+                                  : QStringLiteral("SUM(0)")) +
+                                QStringLiteral(" AS %1MONEY").arg(name);
+        }
+        const bills::StockMovement& m = *own.movement;
+        parts << QStringLiteral("SELECT %1, a.%2 AS CKNAME, %3")
+                         .arg(goods, m.warehouseColumn, measures.join(QStringLiteral(", "))) +
+                     fromWhere(own, ++index, {}, QStringLiteral("a.ISSH=TRUE AND ")) +
+                     QStringLiteral(" GROUP BY %1, a.%2").arg(goods, m.warehouseColumn);
+    }
+
+    // Totals in and out from the direction of each movement; the stocktake's difference
+    // counts as in, with its sign, and has no amount.
+    QStringList inQty, inMoney, outQty, outMoney, sums;
+    for (const char* measure : kMeasureOrder) {
+        const Branch b = branch(namesOf(measure));
+        const QString name = QString::fromLatin1(measure);
+        (b.out() ? outQty : inQty) << QStringLiteral("T.%1QTY").arg(name);
+        sums << QStringLiteral("SUM(T.%1QTY) AS %1QTY").arg(name);
+        if (b.hasAmount()) {
+            (b.out() ? outMoney : inMoney) << QStringLiteral("T.%1MONEY").arg(name);
+            sums << QStringLiteral("SUM(T.%1MONEY) AS %1MONEY").arg(name);
+        }
+    }
+    const QString in = QStringLiteral("SUM(%1)").arg(inQty.join(QLatin1Char('+')));
+    const QString out = QStringLiteral("SUM(%1)").arg(outQty.join(QLatin1Char('+')));
+    sums << in + QStringLiteral(" AS RKQTY")
+         << QStringLiteral("SUM(%1) AS RKMONEY").arg(inMoney.join(QLatin1Char('+')))
+         << out + QStringLiteral(" AS CKQTY")
+         << QStringLiteral("SUM(%1) AS CKMONEY").arg(outMoney.join(QLatin1Char('+')))
+         << QStringLiteral("%1-%2 AS THISQTY").arg(in, out) << QStringLiteral("MAX(S.SPQTY) AS NOWQTY");
+
+    return QStringLiteral(
+               "SELECT T.SPCODE, T.SPNAME, T.SPKG, T.SPDW, T.SPCOLOR, T.SPPINPAI, T.SPSN, T.CKNAME, ") +
+           sums.join(QStringLiteral(", ")) + QStringLiteral(" FROM (") +
+           parts.join(QStringLiteral(" UNION ALL ")) +
+           QStringLiteral(
+               ") T, STOCKINFO S WHERE S.CKNAME=T.CKNAME AND T.SPCODE=S.SPCODE {filters} "
+               "GROUP BY T.SPCODE, T.SPNAME, T.SPKG, T.SPDW, T.SPCOLOR, T.CKNAME, T.SPPINPAI, T.SPSN");
+}
+
+std::vector<ReportColumn> summaryColumns()
+{
+    std::vector<ReportColumn> c{
+        {QStringLiteral("SPCODE"), u("商品编码")}, {QStringLiteral("SPNAME"), u("商品名称")},
+        {QStringLiteral("SPKG"), u("规格型号")},   {QStringLiteral("SPDW"), u("单位")},
+        {QStringLiteral("SPCOLOR"), u("颜色")},    {QStringLiteral("SPPINPAI"), u("品牌")},
+        {QStringLiteral("SPSN"), u("条形码")},     {QStringLiteral("CKNAME"), u("仓库名称")}};
+    const struct
+    {
+        const char* measure;
+        const char* title; // "采购进货" → 采购进货总数量, 采购进货总金额
+    } shown[] = {{"CKJH", "采购进货"}, {"CKTH", "采购退货"}, {"SXCH", "销售出货"},   {"SXTH", "销售退货"},
+                 {"SPRK", "其它入库"}, {"SPCK", "其它出库"}, {"LRCH", "领用出库"},   {"LRTH", "领用退回"},
+                 {"SCRK", "生产入库"}, {"KCPD", "盘点损溢"}, {"CKDBIN", "调货入库"}, {"CKDBOUT", "调货出库"},
+                 {"RK", "本期入库"},   {"CK", "本期出库"}};
+    for (const auto& s : shown) {
+        const QString name = QString::fromLatin1(s.measure);
+        const QString title = u(s.title);
+        const bool hasAmount = name == QLatin1String("RK") || name == QLatin1String("CK") ||
+                               branch(namesOf(s.measure)).hasAmount();
+        // The totals in blue (in) and green (out).
+        const QString color = name == QLatin1String("RK")   ? QStringLiteral("#0000ff")
+                              : name == QLatin1String("CK") ? QStringLiteral("#008040")
+                                                            : QString();
+        c.push_back({name + QStringLiteral("QTY"), title + u("总数量"), K::Count, true, {}, {}, color});
+        if (hasAmount)
+            c.push_back({name + QStringLiteral("MONEY"), title + u("总金额"), K::Money, true, {}, {}, color});
+    }
+    const QString red = QStringLiteral("#ff0000");
+    c.push_back({QStringLiteral("THISQTY"), u("本期结余总数量"), K::Count, true, {}, {}, red});
+    c.push_back({QStringLiteral("NOWQTY"), u("现有库存数量"), K::Count, true, {}, {}, red});
+    return c;
+}
+
+// ---- the details -------------------------------------------------------------------------
+
+// The line's quantity or amount as it changes the stock: as stored on an incoming line,
+// subtracted from 0 on an outgoing one.
+QString signedValue(const Branch& b, const QString& column)
+{
+    return b.out() ? QStringLiteral("0-COALESCE(b.%1,0)").arg(column) : QStringLiteral("b.%1").arg(column);
+}
+
+QString detailType(const Branch& b)
+{
+    return QStringLiteral("'%1' AS STYPE").arg(u(b.names->detailType));
+}
+
+std::vector<Branch> branches(std::initializer_list<const char*> measures)
+{
+    std::vector<Branch> out;
+    for (const char* m : measures)
+        out.push_back(branch(namesOf(m)));
+    return out;
+}
+
+QString detailStatement(const QStringList& parts)
+{
+    return QStringLiteral("SELECT * FROM (") + parts.join(QStringLiteral(" UNION ALL ")) +
+           QStringLiteral(") SPINOUT WHERE 1=1 {filters}");
+}
+
+QString movementDetailSql()
+{
+    QStringList parts;
+    int index = 0;
+    for (const Branch& b : branches({"CKJH", "CKTH", "SXCH", "SXTH", "LRCH", "LRTH", "SCRK", "CKDBIN",
+                                     "CKDBOUT", "SPRK", "SPCK", "KCPD"})) {
+        const bills::StockMovement& m = *b.movement;
+        parts << QStringLiteral(
+                     "SELECT a.%1 AS CKNAME, a.BILLCODE, a.DDATE, a.BILLMAN, %2, a.ISSH, %3 AS SPQTY, "
+                     "b.SPCODE, b.SPNAME, b.SPKG, b.SPDW, b.SPCOLOR, b.SPPINPAI, b.SPSN")
+                         .arg(m.warehouseColumn, detailType(b), signedValue(b, m.quantityColumn)) +
+                     fromWhere(b, ++index);
+    }
+    return detailStatement(parts);
+}
+
+QString partnerDetailSql()
+{
+    QStringList parts;
+    int index = 0;
+    for (const Branch& b : branches({"CKJH", "CKTH", "SXCH", "SXTH", "SPRK", "SPCK"})) {
+        const bills::StockMovement& m = *b.movement;
+        const bills::BillFamily& f = *m.kind->family;
+        // Other receipts and issues carry no order and no discount.
+        const bool order = !f.orderLink.isEmpty();
+        const bool discount = !f.discountedPrice.isEmpty();
+        parts << QStringLiteral(
+                     "SELECT a.%1 AS CKNAME, a.BILLCODE, a.CUSCODE, a.CUSNAME, %2 AS DBILLCODE, "
+                     "a.MYBILLCODE, a.DDATE, a.BILLMAN, %3, a.ISSH, a.SHMAN, %4 AS SPQTY, b.SPCODE, "
+                     "b.SPNAME, b.SPPRICE, %5 AS JK, %6 AS JKPRICE, %7 AS SPMONEY, b.SPNOTE, b.SPKG, "
+                     "b.SPDW, b.SPCOLOR, b.SPPINPAI, b.SPSN")
+                         .arg(m.warehouseColumn,
+                              order ? QStringLiteral("a.%1").arg(f.orderLink) : QStringLiteral("''"),
+                              detailType(b), signedValue(b, m.quantityColumn),
+                              discount ? QStringLiteral("b.JK") : QStringLiteral("1"),
+                              discount ? QStringLiteral("b.%1").arg(f.discountedPrice)
+                                       : QStringLiteral("b.%1").arg(f.price),
+                              signedValue(b, f.amount)) +
+                     fromWhere(b, ++index);
+    }
+    return detailStatement(parts);
+}
+
+QString departmentDetailSql()
+{
+    QStringList parts;
+    int index = 0;
+    for (const Branch& b : branches({"LRCH", "LRTH", "SCRK"})) {
+        const bills::StockMovement& m = *b.movement;
+        const bills::BillFamily& f = *m.kind->family;
+        // Only bills whose department exists.
+        parts << QStringLiteral(
+                     "SELECT c.CLASSNAME, a.%1 AS CKNAME, a.BILLCODE, a.DDATE, a.BILLMAN, %2, a.ISSH, "
+                     "a.SHMAN, a.MYBILLCODE, %3 AS SPQTY, b.SPCODE, b.SPNAME, b.SPPRICE, %4 AS SPMONEY, "
+                     "b.SPNOTE, b.SPKG, b.SPDW, b.SPCOLOR, b.SPPINPAI, b.SPSN, a.DEPTID")
+                         .arg(m.warehouseColumn, detailType(b), signedValue(b, m.quantityColumn),
+                              signedValue(b, f.amount)) +
+                     fromWhere(b, ++index, QStringLiteral(" JOIN ZLEMPLOYEECLASS c ON a.DEPTID=c.ID"));
+    }
+    return detailStatement(parts);
+}
+
+// ---- the windows -------------------------------------------------------------------------
+
+ReportFilter goods(const char* key, const char* caption, const QString& column, const char* field)
+{
+    return {QString::fromLatin1(key), u(caption), FilterInput::Goods, column, QString::fromLatin1(field)};
+}
+
+// The filter pairs of the left page, in the order they are shown; `prefix` qualifies the
+// columns of the summary ("T.").
+std::vector<ReportFilter> inOutFilters(const QString& prefix, bool handler)
+{
+    std::vector<ReportFilter> f{
+        goods("cbbSpCode", "商品编码", prefix + QStringLiteral("SPCODE"), "SPCODE"),
+        goods("cbbSpName", "商品名称", prefix + QStringLiteral("SPNAME"), "SPNAME"),
+        goods("cbbSpKg", "规格型号", prefix + QStringLiteral("SPKG"), "SPKG"),
+        goods("cbbPinPai", "品牌名称", prefix + QStringLiteral("SPPINPAI"), "SPPINPAI"),
+        goods("cbbColor", "颜色名称", prefix + QStringLiteral("SPCOLOR"), "SPCOLOR"),
+        goods("cbbSn", "条形码", prefix + QStringLiteral("SPSN"), "SPSN"),
+        {QStringLiteral("cbbCK"), u("仓库选择"), FilterInput::Warehouse, prefix + QStringLiteral("CKNAME")}};
+    if (handler)
+        f.push_back(
+            {QStringLiteral("cbbMan"), u("经手人"), FilterInput::Employee, QStringLiteral("BILLMAN")});
+    return f;
+}
+
+ReportDescription base(const char* window, const char* caption, const char* menu, const char* rights)
+{
+    ReportDescription d;
+    d.window = QString::fromLatin1(window);
+    d.caption = u(caption);
+    d.menuName = QString::fromLatin1(menu);
+    d.rightsName = QString::fromLatin1(rights);
+    d.captionTables = {QStringLiteral("ZLSPINFO")};
+    return d;
+}
+
+ReportDescription summary()
+{
+    // The summary's buttons follow the rights of the menu item that opens it.
+    ReportDescription d = base("TfrmInOutSum", "进出存汇总", "mmJXCSUM", "mmJXCSUM");
+    d.errorPrefix = u("生成商品进出存汇总表出错,请重试：");
+    d.errorIsWarning = true;
+    d.filters = inOutFilters(QStringLiteral("T."), false);
+    d.notes = {u("未审核单据不在汇总范围")};
+    d.variants.push_back({{}, summarySql(), summaryColumns()});
+    return d;
+}
+
+ReportDescription detail(const char* window, const char* caption, const char* menu, const char* error,
+                         TBillType print)
+{
+    ReportDescription d = base(window, caption, menu, menu);
+    d.errorPrefix = u(error);
+    d.filters = inOutFilters({}, true);
+    d.statusColumn = QStringLiteral("ISSH");
+    d.defaultStatus = StatusChoice::Audited;
+    d.printKind = print;
+    return d;
+}
+
+ReportColumn issh()
+{
+    return {QStringLiteral("ISSH"), u("审核状态"), K::Bool, false, u("已审核"), u("未审核")};
+}
+
+ReportDescription movementDetail()
+{
+    ReportDescription d = detail("TfrmInOutDetail", "库存出入明细报表", "mmJXCDetail",
+                                 "生成商品出入库明细报表错误,请重试：", btInOutDetail);
+    d.variants.push_back({{},
+                          movementDetailSql(),
+                          {{QStringLiteral("CKNAME"), u("仓库名称")},
+                           {QStringLiteral("BILLCODE"), u("单据编号")},
+                           {QStringLiteral("BILLMAN"), u("经手人")},
+                           {QStringLiteral("STYPE"), u("单据类型")},
+                           {QStringLiteral("SPQTY"), u("数量变动"), K::Count, true},
+                           {QStringLiteral("SPCODE"), u("商品编码")},
+                           {QStringLiteral("SPNAME"), u("商品名称")},
+                           {QStringLiteral("SPKG"), u("规格型号")},
+                           {QStringLiteral("SPDW"), u("单位")},
+                           {QStringLiteral("SPCOLOR"), u("颜色")},
+                           {QStringLiteral("SPPINPAI"), u("品牌")},
+                           {QStringLiteral("SPSN"), u("条形码")},
+                           issh(),
+                           {QStringLiteral("DDATE"), u("业务日期"), K::Date}}});
+    return d;
+}
+
+ReportDescription partnerDetail()
+{
+    ReportDescription d = detail("TfrmInOutDetailByUnit", "往来单位出入库明细", "mmInOutDetailByUnit",
+                                 "生成往来单位出入库明细报表错误,请重试：", btInOutDetailByUnit);
+    d.filters.push_back(
+        {QStringLiteral("cbbUnit"), u("客户名称"), FilterInput::Partner, QStringLiteral("CUSNAME")});
+    d.variants.push_back({{},
+                          partnerDetailSql(),
+                          {{QStringLiteral("CKNAME"), u("仓库名称")},
+                           {QStringLiteral("BILLCODE"), u("单据编号")},
+                           {QStringLiteral("CUSCODE"), u("往来单位编码")},
+                           {QStringLiteral("CUSNAME"), u("往来单位名称")},
+                           {QStringLiteral("DBILLCODE"), u("订单号码")},
+                           {QStringLiteral("MYBILLCODE"), u("自定义单号")},
+                           {QStringLiteral("DDATE"), u("业务日期"), K::Date},
+                           {QStringLiteral("BILLMAN"), u("经手人")},
+                           {QStringLiteral("STYPE"), u("单据类型")},
+                           issh(),
+                           {QStringLiteral("SHMAN"), u("审核人")},
+                           {QStringLiteral("SPQTY"), u("数量"), K::Count, true},
+                           {QStringLiteral("SPCODE"), u("商品编码")},
+                           {QStringLiteral("SPNAME"), u("商品名称")},
+                           {QStringLiteral("SPPRICE"), u("单价"), K::Price},
+                           {QStringLiteral("JK"), u("折扣"), K::Price},
+                           {QStringLiteral("JKPRICE"), u("折后价"), K::Price},
+                           {QStringLiteral("SPMONEY"), u("金额"), K::Money, true},
+                           {QStringLiteral("SPNOTE"), u("备注说明")},
+                           {QStringLiteral("SPKG"), u("规格型号")},
+                           {QStringLiteral("SPDW"), u("单位")},
+                           {QStringLiteral("SPCOLOR"), u("颜色")},
+                           {QStringLiteral("SPPINPAI"), u("品牌")},
+                           {QStringLiteral("SPSN"), u("条形码")}}});
+    return d;
+}
+
+ReportDescription departmentDetail()
+{
+    ReportDescription d = detail("TfrmInOutDetailByDept", "部门出入明细表", "mmInOutDetailByDept",
+                                 "生成商品出入库明细报表错误,请重试：", btInOutDetailByDept);
+    d.filters.push_back(
+        {QStringLiteral("cbbDept"), u("部门名称"), FilterInput::Department, QStringLiteral("DEPTID")});
+    d.variants.push_back({{},
+                          departmentDetailSql(),
+                          {{QStringLiteral("CLASSNAME"), u("部门名称")},
+                           {QStringLiteral("CKNAME"), u("仓库名称")},
+                           {QStringLiteral("BILLCODE"), u("单据编码")},
+                           {QStringLiteral("DDATE"), u("业务日期"), K::Date},
+                           {QStringLiteral("BILLMAN"), u("经手人")},
+                           {QStringLiteral("STYPE"), u("单据类型")},
+                           issh(),
+                           {QStringLiteral("SHMAN"), u("审核人")},
+                           {QStringLiteral("MYBILLCODE"), u("自定义单号")},
+                           {QStringLiteral("SPQTY"), u("数量"), K::Count, true},
+                           {QStringLiteral("SPCODE"), u("商品编码")},
+                           {QStringLiteral("SPNAME"), u("商品名称")},
+                           {QStringLiteral("SPKG"), u("规格型号")},
+                           {QStringLiteral("SPPRICE"), u("单价"), K::Price},
+                           {QStringLiteral("SPMONEY"), u("金额"), K::Money, true},
+                           {QStringLiteral("SPNOTE"), u("备注说明")},
+                           {QStringLiteral("SPDW"), u("单位")},
+                           {QStringLiteral("SPCOLOR"), u("颜色")},
+                           {QStringLiteral("SPPINPAI"), u("品牌")},
+                           {QStringLiteral("SPSN"), u("条形码")}}});
+    return d;
+}
+
+} // namespace
+
+std::vector<ReportDescription> inOutReports()
+{
+    return {summary(), movementDetail(), partnerDetail(), departmentDetail()};
+}
+
+} // namespace hemu::reports
