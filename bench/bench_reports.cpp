@@ -6,7 +6,7 @@
 // shows a report of about a million rows.
 //
 //   bench_reports --home DIR --name NAME --year YYYY [--month M] [--rounds R] [--windows W,W…]
-//                 [--no-stock] [--inout]
+//                 [--no-stock] [--inout] [--part all|bills|details|counts]
 //
 // Times are medians of R rounds, isql's own start-up measured with an empty script and
 // subtracted. "first rows" is the grid showing its first block from an open cursor, "sums" the
@@ -129,6 +129,75 @@ struct Bench
                   .arg(median(sums) / std::max(isqlSums, 0.001), 0, 'f', 2));
     }
 };
+
+// ---- Bill detail and count windows ------------------------------------------------------
+// Every detail window and every group mode of every count window for a month, then for a
+// year, beside isql running the same statements. Self-contained: for each statement isql runs
+// first, then this process opens the file, measures and closes it again (the embedded engine
+// lets one process at a time hold it), so each line is printed as soon as it is measured.
+void benchBillReports(const Bench& b, int year, int month, bool details, bool counts)
+{
+    const QDate monthFrom(year, month, 1);
+    std::vector<ReportDescription> all;
+    if (details)
+        all = billDetailReports();
+    if (counts)
+        for (ReportDescription& d : billCountReports())
+            all.push_back(std::move(d));
+    for (const bool wholeYear : {false, true})
+        for (const ReportDescription& listed : all) {
+            const ReportDescription& d = *findReport(listed.window);
+            for (int v = 0; v < int(d.variants.size()); ++v) {
+                ReportRequest r = defaultRequest(d, monthFrom);
+                r.from = wholeYear ? QDate(year, 1, 1) : monthFrom;
+                r.to = wholeYear ? QDate(year, 12, 31) : monthFrom.addMonths(1).addDays(-1);
+                r.variant = v;
+                const ReportStatement st = buildStatement(d, r);
+                const ReportStatement sumSt = sumStatement(d, st, v);
+                std::vector<double> isqlFirst, isqlSums;
+                for (int round = 0; round < b.rounds; ++round) {
+                    isqlFirst.push_back(b.isqlMs(st.sql, st.params));
+                    isqlSums.push_back(sumSt.sql.isEmpty() ? 0 : b.isqlMs(sumSt.sql, sumSt.params));
+                }
+                std::vector<double> first, sums;
+                int rows = 0;
+                {
+                    Dm dm;
+                    dm.openFile(b.db);
+                    Dm::setCurrent(&dm);
+                    for (int round = 0; round < b.rounds; ++round) {
+                        ui::DataGrid grid;
+                        grid.setColumns(ui::gridColumns(d.variants[size_t(v)].columns));
+                        QElapsedTimer t;
+                        t.start();
+                        auto cursor = std::make_shared<ReportCursor>(dm.connection(), st);
+                        grid.model()->load([cursor](int n, int) { return cursor->fetch(n); },
+                                           ui::kReportPageSize);
+                        first.push_back(ms(t));
+                        t.restart();
+                        grid.model()->setSums(reportSums(dm.connection(), d, st, v));
+                        sums.push_back(ms(t));
+                        rows = grid.model()->rowCount();
+                    }
+                    Dm::setCurrent(nullptr);
+                }
+                const QString mode = d.variants[size_t(v)].caption;
+                print(QStringLiteral("%1%2 (%3): first %4 rows %5 ms, sums %6 ms; isql statement %7 ms, isql "
+                                     "sums %8 ms; ratios first/isql %9, sums/isql-sums %10")
+                          .arg(d.window, mode.isEmpty() ? QString() : QLatin1Char(' ') + mode,
+                               wholeYear ? QStringLiteral("year %1").arg(year)
+                                         : QStringLiteral("month %1-%2").arg(year).arg(month))
+                          .arg(rows)
+                          .arg(median(first), 0, 'f', 1)
+                          .arg(median(sums), 0, 'f', 1)
+                          .arg(median(isqlFirst), 0, 'f', 1)
+                          .arg(median(isqlSums), 0, 'f', 1)
+                          .arg(median(first) / std::max(median(isqlFirst), 0.001), 0, 'f', 2)
+                          .arg(median(sums) / std::max(median(isqlSums), 0.001), 0, 'f', 2));
+            }
+        }
+}
+// ---- end of the bill detail and count windows ----------------------------------------------
 
 ReportStatement statementOf(const QString& window, const QDate& from, const QDate& to)
 {
@@ -341,6 +410,14 @@ int main(int argc, char* argv[])
     b.isqlBase = isqlSeconds(b.db, QStringLiteral("SELECT 1 FROM RDB$DATABASE;\n")); // warm
     if (args.contains(QStringLiteral("--inout")))
         return benchInOut(b, year, month);
+    // --part bills (details, counts): only the bill detail and count windows.
+    const QString part = arg("--part", QStringLiteral("all"));
+    const bool bills =
+        part == QLatin1String("bills") || part == QLatin1String("details") || part == QLatin1String("counts");
+    if (bills || part == QLatin1String("all"))
+        benchBillReports(b, year, month, part != QLatin1String("counts"), part != QLatin1String("details"));
+    if (bills)
+        return 0;
 
     salesAndBalanceRounds(b.db, b.rounds, year, month,
                           arg("--windows", {}).split(QLatin1Char(','), Qt::SkipEmptyParts));

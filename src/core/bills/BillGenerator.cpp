@@ -55,6 +55,7 @@ void generateBenchmarkData(fb::Connection& connection, const GenerateOptions& o,
     std::vector<std::array<QString, 5>> goodsText(size_t(o.goods)); // name, spec, unit, barcode, brand
 
     // Master data.
+    std::vector<int> deptIds;
     {
         fb::Transaction tx(connection);
         fb::Query ck(
@@ -64,6 +65,13 @@ void generateBenchmarkData(fb::Connection& connection, const GenerateOptions& o,
             ck.bind(
                   {{QStringLiteral("n"), QStringLiteral("仓库%1").arg(w + 1)}, {QStringLiteral("s"), stamp}})
                 .execute();
+        // The departments the issue bills name (DEPTID), so that their reports can join them.
+        fb::Query dept(tx, QStringLiteral("INSERT INTO ZLEMPLOYEECLASS (PARENTID, CLASSNAME) VALUES (0, :n) "
+                                          "RETURNING ID"));
+        for (const char* name : {"生产部", "行政部", "仓储部"}) {
+            dept.bind(QStringLiteral("n"), QString::fromUtf8(name)).execute();
+            deptIds.push_back(int(dept.integer(QStringLiteral("ID"))));
+        }
         fb::Query emp(
             tx, QStringLiteral("INSERT INTO ZLEMPLOYEE (EMPCODE, EMPNAME, EMPSTATE) VALUES (:c, :n, TRUE)"));
         for (int e = 0; e < 20; ++e)
@@ -221,7 +229,7 @@ void generateBenchmarkData(fb::Connection& connection, const GenerateOptions& o,
                     doc.header.inOutType = k.direction == StockDirection::In ? QStringLiteral("其它入库")
                                                                              : QStringLiteral("其它出库");
                 } else {
-                    doc.header.deptId = 1 + pick(3);
+                    doc.header.deptId = deptIds[size_t(pick(int(deptIds.size())))];
                     doc.header.lrMan = QStringLiteral("职员%1").arg(1 + pick(20));
                 }
                 for (int l = 0; l < lines; ++l) {

@@ -11,6 +11,9 @@ const std::vector<ReportDescription>& reportDescriptions()
             v.push_back(std::move(d));
         for (ReportDescription& d : balanceReports())
             v.push_back(std::move(d));
+        for (auto make : {billDetailReports, billCountReports})
+            for (ReportDescription& d : make())
+                v.push_back(std::move(d));
         for (ReportDescription& d : inOutReports())
             v.push_back(std::move(d));
         return v;

@@ -60,6 +60,7 @@ struct ReportFilter
     QString column;       // column compared with the value: "a.CUSNAME"
     QString goodsField{}; // Goods: field taken from the picked goods ("SPCODE")
     int typeList = 0;     // TypeList: ZLTYPE kind
+    QString branch{};     // only in the "{filters:<branch>}" markers (one side of a union); empty: all
 };
 
 /// The audit-state choice 状态选项 of the windows that have it.
@@ -97,8 +98,8 @@ enum class ChartKind
 ///
 /// `sql` is the complete statement with ":dDate1"/":dDate2" where the period applies and the
 /// marker "{filters}" (one or more times) where the conditions of the ticked filters and of
-/// the status choice go. Only fixed identifiers of this table ever reach the text; every
-/// value is a parameter.
+/// the status choice go; a union side marked "{filters:XS}" also gets the filters of branch XS. Only fixed
+/// identifiers of this table ever reach the text; every value is a parameter.
 struct ReportVariant
 {
     QString caption; // group mode shown in the 统计类型 combo; empty for the only variant
@@ -107,6 +108,10 @@ struct ReportVariant
     QString chartLabel{};  // column naming a chart point (DDATE, CUSNAME …)
     QString chartAmount{}; // column drawn as bars
     QString chartQty{};    // column drawn as a line (Timeline)
+    // The footer sums as one row (the summed columns in order), with the same markers; empty:
+    // SUM of each summed column over the statement. Lets a grouped report sum its lines
+    // without grouping them first.
+    QString sumSql{};
 };
 
 /// A report window, described. One window class shows any description; the windows of the
@@ -135,6 +140,7 @@ struct ReportDescription
     QStringList notes{}; // labels of the left page ("提醒：未审核单据不在统计范围内")
     ChartKind chart = ChartKind::None;
     bool fixedCaptions = false; // the column settings never rename the titles
+    bool fitColumns = false;    // column widths fitted to the contents after each run
 
     /// Component name (layout file, rights): the window class without its "T" ("frmDaySale").
     QString objectName() const { return window.mid(1); }
@@ -151,6 +157,9 @@ QStringList reportWindowNames();
 std::vector<ReportDescription> salesReports();
 /// The customer receivable and supplier payable counts and the account balance detail.
 std::vector<ReportDescription> balanceReports();
+/// The bill detail windows (明细表) and the bill count windows (统计表).
+std::vector<ReportDescription> billDetailReports();
+std::vector<ReportDescription> billCountReports();
 /// The stock in/out summary and the three movement details.
 std::vector<ReportDescription> inOutReports();
 

@@ -1,5 +1,7 @@
 #include "core/reports/ReportQuery.h"
 
+#include <QRegularExpression>
+
 #include "data/fb/Connection.h"
 #include "data/fb/Transaction.h"
 
@@ -10,7 +12,8 @@ namespace {
 const ReportFilter* findFilter(const ReportDescription& report, const QString& name)
 {
     for (const ReportFilter& f : report.filters)
-        if (f.key.compare(name.trimmed(), Qt::CaseInsensitive) == 0 || f.caption == name.trimmed())
+        if (f.key.compare(name.trimmed(), Qt::CaseInsensitive) == 0 ||
+            QString(f.caption).remove(QLatin1Char(' ')) == QString(name).remove(QLatin1Char(' ')))
             return &f;
     return nullptr;
 }
@@ -93,6 +96,7 @@ ReportStatement buildStatement(const ReportDescription& report, const ReportRequ
     const ReportVariant& variant = variantOf(report, request.variant);
     ReportStatement st;
     QString conditions;
+    std::vector<std::pair<QString, QString>> branchConditions; // branch → its own filters
     int n = 0;
     for (const auto& [name, rawValue] : request.filters) {
         const ReportFilter* f = findFilter(report, name);
@@ -133,7 +137,11 @@ ReportStatement buildStatement(const ReportDescription& report, const ReportRequ
         default:
             break;
         }
-        conditions += QStringLiteral(" AND %1 = :%2").arg(f->column, param);
+        const QString condition = QStringLiteral(" AND %1 = :%2").arg(f->column, param);
+        if (f->branch.isEmpty())
+            conditions += condition;
+        else
+            branchConditions.emplace_back(f->branch, condition);
         st.params.emplace_back(param, bound);
     }
     if (!report.statusColumn.isEmpty() && request.status != StatusChoice::All) {
@@ -144,8 +152,22 @@ ReportStatement buildStatement(const ReportDescription& report, const ReportRequ
     for (const auto& p : request.extraParams)
         st.params.push_back(p);
 
-    st.sql = variant.sql;
-    st.sql.replace(QStringLiteral("{filters}"), conditions);
+    const auto fill = [&](QString text) {
+        // A union side "{filters:XS}" takes the common conditions and those of its own branch.
+        static const QRegularExpression branchMarker(QStringLiteral("\\{filters:([A-Za-z0-9_]+)\\}"));
+        for (QRegularExpressionMatch m = branchMarker.match(text); m.hasMatch();
+             m = branchMarker.match(text)) {
+            QString side = conditions;
+            for (const auto& [branch, condition] : branchConditions)
+                if (branch == m.captured(1))
+                    side += condition;
+            text.replace(m.capturedStart(), m.capturedLength(), side);
+        }
+        return text.replace(QStringLiteral("{filters}"), conditions);
+    };
+    st.sql = fill(variant.sql);
+    if (!variant.sumSql.isEmpty())
+        st.sumSql = fill(variant.sumSql);
     const auto dates = dateParams(st.sql);
     if (!dates.empty() && (!request.from.isValid() || !request.to.isValid()))
         throw ReportError(QStringLiteral("请选择开始日期和结束日期。"));
@@ -169,11 +191,13 @@ ReportStatement orderedStatement(const ReportDescription& report, const ReportSt
     return {
         QStringLiteral("SELECT * FROM (%1) R ORDER BY R.%2%3")
             .arg(statement.sql, columnRef(column->field), descending ? QStringLiteral(" DESC") : QString()),
-        statement.params};
+        statement.params, statement.sumSql};
 }
 
 ReportStatement sumStatement(const ReportDescription& report, const ReportStatement& statement, int variant)
 {
+    if (!statement.sumSql.isEmpty())
+        return {statement.sumSql, statement.params};
     QStringList sums;
     for (const ReportColumn& c : variantOf(report, variant).columns)
         if (c.sum)

@@ -56,6 +56,7 @@ struct ReportStatement
 {
     QString sql;
     fb::Params params;
+    QString sumSql{}; // the footer sums with the same parameters, when the variant has its own
 };
 
 /// The request with the window's defaults: its period around `today`, its status.

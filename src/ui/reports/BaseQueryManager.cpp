@@ -120,7 +120,7 @@ bool BaseQueryManager::hasRows() const
 void BaseQueryManager::viewClicked()
 {
     if (!hasRows()) {
-        ShowWarning(QStringLiteral("没有数据可查看。"));
+        ShowWarning(emptyViewText());
         return;
     }
     viewRecord();

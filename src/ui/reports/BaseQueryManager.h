@@ -28,6 +28,8 @@ public:
     ~BaseQueryManager() override;
 
     virtual void viewRecord() {}
+    /// The warning of 查看 on an empty grid.
+    virtual QString emptyViewText() const { return QStringLiteral("没有数据可查看。"); }
     virtual void refreshRecord() {}
     virtual void printRecord() {}
     /// 导出 with rows: writes the report to a file. The base exports the grid.

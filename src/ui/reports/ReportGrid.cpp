@@ -12,6 +12,7 @@
 #include "core/reports/ReportExport.h"
 #include "data/Dm.h"
 #include "data/fb/DbError.h"
+#include "ui/bills/BillWindows.h"
 #include "ui/bills/SxchBillForm.h"
 #include "ui/bills/TradeBillForm.h"
 #include "ui/framework/DataGrid.h"
@@ -95,12 +96,14 @@ void viewBill(bills::KindId kind, const QString& billCode, QWidget* parent)
         viewerSlot()(kind, billCode, parent);
         return;
     }
+    const bills::BillKind& k = bills::billKind(kind);
     try {
+        // The kind's own bill window (the warehouse, order or return window …), in view mode.
         std::unique_ptr<TradeBillForm> form;
         if (kind == bills::KindId::SalesDelivery)
             form = std::make_unique<SxchBillForm>(parent);
         else
-            form = std::make_unique<TradeBillForm>(bills::billKind(kind), parent);
+            form.reset(createBillWindow(k, parent));
         form->viewRecord(billCode);
     } catch (const std::exception& e) {
         ShowError(QStringLiteral("打开窗体失败。") + QString::fromUtf8(e.what()));

@@ -90,8 +90,8 @@ ReportPage::ReportPage(const reports::ReportDescription& report, QWidget* parent
         }
         refreshRecord();
         grid()->restoreLayout(objectName());
-        for (const QString& table : report.captionTables)
-            grid()->applyCaptions(table);
+        for (const QString& table : report.captionTables) // "TABLE" or "TABLE/FLAG"
+            grid()->applyCaptions(table.section(QLatin1Char('/'), 0, 0), table.section(QLatin1Char('/'), 1));
         applyRights(this, report.rightsName);
     } catch (const std::exception& e) {
         ShowError(QStringLiteral("初始化失败。") + QString::fromUtf8(e.what()));
@@ -346,6 +346,8 @@ void ReportPage::runStatement()
                       : reports::orderedStatement(m_report, m_base, variant(), m_orderField, m_descending);
         ProgressScope progress(QStringLiteral("下载数据"));
         showReport(grid(), m_report, m_shown, m_base, variant());
+        if (m_report.fitColumns)
+            grid()->fitColumns();
         updateChart();
     } catch (const fb::DbError& e) {
         grid()->model()->clear();
@@ -398,11 +400,15 @@ void ReportPage::viewRecord()
     }
     const QString code = grid()->currentValue(QStringLiteral("BILLCODE")).toString().trimmed();
     if (!m_report.viewKind || code.isEmpty()) {
-        ShowWarning(m_report.viewEmptyText.isEmpty() ? QStringLiteral("没有数据可查看。")
-                                                     : m_report.viewEmptyText);
+        ShowWarning(emptyViewText());
         return;
     }
     viewBill(*m_report.viewKind, code, this);
+}
+
+QString ReportPage::emptyViewText() const
+{
+    return m_report.viewEmptyText.isEmpty() ? BaseQueryManager::emptyViewText() : m_report.viewEmptyText;
 }
 
 void ReportPage::viewAccountRow()

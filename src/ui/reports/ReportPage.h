@@ -30,6 +30,7 @@ public:
     const reports::ReportDescription& report() const { return m_report; }
 
     void viewRecord() override;
+    QString emptyViewText() const override;
     void refreshRecord() override;
     void printRecord() override;
     void exportRecord() override;

@@ -285,8 +285,8 @@ TEST(InOutWindows, SummaryShowsTheTransferAndTheStocktakeLoss)
     EXPECT_EQ(
         m->index(0, m->columnOfField(QStringLiteral("NOWQTY"))).data(Qt::ForegroundRole).value<QColor>(),
         QColor(Qt::red));
-    // The draft issue never counts in the summary.
-    EXPECT_EQ(cell("总仓", "S00003", "SPCKQTY"), Decimal());
+    // The demo's audited damage issue of 2 counts; the draft issue of 1 never does.
+    EXPECT_EQ(cell("总仓", "S00003", "SPCKQTY"), Decimal::fromInt(2));
 }
 
 TEST(InOutWindows, DetailStatusChoiceDraftsInRedPrintAndExport)
