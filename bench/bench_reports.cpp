@@ -6,7 +6,7 @@
 // shows a report of about a million rows.
 //
 //   bench_reports --home DIR --name NAME --year YYYY [--month M] [--rounds R] [--windows W,W…]
-//                 [--no-stock] [--inout] [--part all|bills|details|counts]
+//                 [--no-stock] [--inout [--summary-only]] [--part all|bills|details|counts]
 //
 // Times are medians of R rounds, isql's own start-up measured with an empty script and
 // subtracted. "first rows" is the grid showing its first block from an open cursor, "sums" the
@@ -313,8 +313,11 @@ void salesAndBalanceRounds(const QString& db, int rounds, int year, int month, c
 //
 // Each statement for the month and for the year: first rows and footer sums, beside isql
 // running the same union (the period as literals instead of bound dates); the summary's
-// whole result for the year is read too.
-int benchInOut(Bench& b, int year, int month)
+// whole result for the year is read too. The summary runs in both forms: the window's
+// statement and the plain grouping by the eight goods and warehouse columns, with their ratio.
+// --summary-only leaves out the details; with HEMU_DUMP_SQL=FILE the statements are written to
+// FILE with their values as literals (for isql and its plans) and nothing is run.
+int benchInOut(Bench& b, int year, int month, bool summaryOnly)
 {
     struct InOutCase
     {
@@ -326,13 +329,35 @@ int benchInOut(Bench& b, int year, int month)
     };
     std::vector<InOutCase> cases;
     const QDate monthFrom(year, month, 1);
-    for (const char* w :
-         {"TfrmInOutSum", "TfrmInOutDetail", "TfrmInOutDetailByUnit", "TfrmInOutDetailByDept"}) {
+    ReportDescription plain = *findReport(QStringLiteral("TfrmInOutSum"));
+    plain.variants[0].sql = inOutSummaryPlainSql();
+    const auto statementFor = [](const ReportDescription& d, const QDate& from, const QDate& to) {
+        ReportRequest r = defaultRequest(d, from);
+        r.from = from;
+        r.to = to;
+        return buildStatement(d, r);
+    };
+    std::vector<const char*> windows{"TfrmInOutSum"};
+    if (!summaryOnly)
+        windows.insert(windows.end(), {"TfrmInOutDetail", "TfrmInOutDetailByUnit", "TfrmInOutDetailByDept"});
+    for (const char* w : windows) {
         const QString window = QString::fromLatin1(w);
         cases.push_back({window + QStringLiteral(" (month %1-%2)").arg(year).arg(month), findReport(window),
                          statementOf(window, monthFrom, monthFrom.addMonths(1).addDays(-1))});
         cases.push_back({window + QStringLiteral(" (year %1)").arg(year), findReport(window),
                          statementOf(window, QDate(year, 1, 1), QDate(year, 12, 31))});
+    }
+    cases.push_back({QStringLiteral("TfrmInOutSum plain grouping (month %1-%2)").arg(year).arg(month), &plain,
+                     statementFor(plain, monthFrom, monthFrom.addMonths(1).addDays(-1))});
+    cases.push_back({QStringLiteral("TfrmInOutSum plain grouping (year %1)").arg(year), &plain,
+                     statementFor(plain, QDate(year, 1, 1), QDate(year, 12, 31))});
+    if (qEnvironmentVariableIsSet("HEMU_DUMP_SQL")) {
+        QFile out(qEnvironmentVariable("HEMU_DUMP_SQL"));
+        if (out.open(QIODevice::WriteOnly))
+            for (const InOutCase& c : cases)
+                out.write((bench::withLiterals(c.statement.sql, c.statement.params) + QStringLiteral(";\n"))
+                              .toUtf8());
+        return 0;
     }
     for (InOutCase& c : cases) {
         std::vector<double> st, sums;
@@ -363,9 +388,10 @@ int benchInOut(Bench& b, int year, int month)
     for (const InOutCase& c : cases)
         b.ours(c.title, *c.report, c.statement, c.isqlStatement, c.isqlSums);
 
-    // The year's summary read to its last row, as the export does.
-    {
-        const InOutCase& yearSum = cases[1];
+    // The year's summary read to its last row, as the export does, in both forms.
+    double allMs[2] = {0, 0};
+    for (int form = 0; form < 2; ++form) {
+        const InOutCase& yearSum = form == 0 ? cases[1] : cases.back();
         std::vector<double> all;
         qint64 rows = 0;
         for (int r = 0; r < b.rounds; ++r) {
@@ -374,11 +400,17 @@ int benchInOut(Bench& b, int year, int month)
             rows = runReport(dm.connection(), yearSum.statement).size();
             all.push_back(ms(t));
         }
+        allMs[form] = median(all);
         print(QStringLiteral("%1: all %2 rows read in %3 ms")
                   .arg(yearSum.title)
                   .arg(rows)
-                  .arg(median(all), 0, 'f', 1));
+                  .arg(allMs[form], 0, 'f', 1));
     }
+    const InOutCase& plainYear = cases.back();
+    print(QStringLiteral("TfrmInOutSum year %1, window's statement / plain grouping: all rows %2, isql %3")
+              .arg(year)
+              .arg(allMs[0] / std::max(allMs[1], 0.001), 0, 'f', 2)
+              .arg(cases[1].isqlStatement / std::max(plainYear.isqlStatement, 0.001), 0, 'f', 2));
     Dm::setCurrent(nullptr);
     return 0;
 }
@@ -409,7 +441,7 @@ int main(int argc, char* argv[])
     b.isqlBase = isqlSeconds(b.db, QStringLiteral("SELECT 1 FROM RDB$DATABASE;\n"));
     b.isqlBase = isqlSeconds(b.db, QStringLiteral("SELECT 1 FROM RDB$DATABASE;\n")); // warm
     if (args.contains(QStringLiteral("--inout")))
-        return benchInOut(b, year, month);
+        return benchInOut(b, year, month, args.contains(QStringLiteral("--summary-only")));
     // --part bills (details, counts): only the bill detail and count windows.
     const QString part = arg("--part", QStringLiteral("all"));
     const bool bills =

@@ -159,6 +159,12 @@ PasswordFile = $dir/sysdba.password
 Gbak = gbak
 LogFile = $dir/dirsvc.log
 CONF
+  # The network edition's client user, once hemu-admin server-user has made it
+  # (--password-file $dir/client.password; its name in $dir/client.user).
+  if [ -s "$dir/client.password" ] && [ -s "$dir/client.user" ]; then
+    printf 'ClientUser = %s\nClientPasswordFile = %s\n' "$(head -n1 "$dir/client.user")" "$dir/client.password" \
+      >>"$dir/dirsvc.ini"
+  fi
   setsid "$bin" --config "$dir/dirsvc.ini" >"$dir/dirsvc.out" 2>&1 &
   echo $! >"$dir/dirsvc.pid"
   if ! wait_port $dir_port; then

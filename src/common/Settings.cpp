@@ -7,6 +7,7 @@
 
 #include <QFileInfo>
 
+#include "common/AppPaths.h"
 #include "common/IniFile.h"
 
 namespace hemu {
@@ -70,6 +71,7 @@ const std::array kKeys = {
     Key{kServercfg, "LoginName", &Settings::LoginName, "SYSDBA"},
     Key{kServercfg, "PWD", &Settings::PWD, ""}, // Base64 of the default password, below
     Key{kServercfg, "UKEY", &Settings::UKEY, nullptr},
+    Key{kSysSet, "DefaultDBPwd", &Settings::DefaultDBPwd, nullptr},
 };
 
 const Key* findKey(const QString& name)
@@ -83,7 +85,8 @@ const Key* findKey(const QString& name)
 bool isPassword(const Key& k)
 {
     return std::get_if<QString Settings::*>(&k.member) &&
-           std::get<QString Settings::*>(k.member) == &Settings::PWD;
+           (std::get<QString Settings::*>(k.member) == &Settings::PWD ||
+            std::get<QString Settings::*>(k.member) == &Settings::DefaultDBPwd);
 }
 
 /// Integer text as the Windows ini reader takes it: anything unreadable gives the default.
@@ -148,7 +151,10 @@ QString Settings::defaultPassword()
     const QString fromEnv = qEnvironmentVariable("HEMU_DEFAULT_PASSWORD");
     if (!fromEnv.isEmpty())
         return fromEnv;
-    return QStringLiteral("888");
+    // Read without creating SysSet.ini: start-up must not write the file.
+    const IniFile ini(AppPaths::sysSetIni());
+    const QString stored = decodePassword(ini.value(kSysSet, QStringLiteral("DefaultDBPwd"))).trimmed();
+    return stored.isEmpty() ? QStringLiteral("888") : stored;
 }
 
 void Settings::setDefaultPassword(const QString& password)

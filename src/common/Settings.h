@@ -54,10 +54,14 @@ struct Settings
     QString LoginName = QStringLiteral("SYSDBA");
     QString PWD;  // decoded password (the file holds its Base64 text)
     QString UKEY; // cloud access key as stored
+    // [SysSet] DefaultDBPwd (Base64 in the file, like PWD): see defaultPassword().
+    QString DefaultDBPwd;
 
-    /// The three-digit password given to new account sets and used when the server
-    /// password key is missing. Kept in one place so it can become a setting.
-    /// HEMU_DEFAULT_PASSWORD in the environment or setDefaultPassword() replaces the built-in one.
+    /// The default account-set password: offered as the hint of the delete and re-password
+    /// questions, given to account sets made without a password of their own (hemu-admin
+    /// without --password-file) and used when the server password key is missing. The key
+    /// DefaultDBPwd of SysSet.ini ([SysSet], Base64) when present, else "888" as ever;
+    /// HEMU_DEFAULT_PASSWORD in the environment or setDefaultPassword() go before both.
     static QString defaultPassword();
     /// Replaces the default password for this process (hemu-admin, tests); empty restores it.
     static void setDefaultPassword(const QString& password);

@@ -140,7 +140,7 @@ void Dm::connectCloud()
     ProgressScope progress(str("正在连接到账套..."));
     fb::ConnectParams params;
     params.host = key.host.trimmed() + QStringLiteral("/9291");
-    params.user = QStringLiteral("SYSDBA");
+    params.user = key.user;
     params.password = key.password.trimmed();
     if (!AppPaths::isSafeFileName(m_choice.dbName.trimmed()))
         throw fb::DbError(str("连接到远程服务器失败。") + str("账套名称无效。"));
@@ -396,6 +396,8 @@ CloudKey decodeCloudKey(const QString& ukey)
     if (fields.size() >= 5) {
         key.host = fields[3];
         key.password = fields[4];
+        if (fields.size() >= 6)
+            key.user = fields[5];
         key.valid = true;
     }
     return key;

@@ -132,7 +132,11 @@ struct CloudKey
 {
     QString host;
     QString password;
+    /// The subscriber's own database user: the sixth field, made by hemu-admin's
+    /// "subscriber"; keys without it connect as SYSDBA as they always did.
+    QString user = QStringLiteral("SYSDBA");
     bool valid = false;
+    bool ownUser() const { return user != QLatin1String("SYSDBA"); }
 };
 CloudKey decodeCloudKey(const QString& ukey);
 

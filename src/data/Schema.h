@@ -17,6 +17,8 @@ constexpr int kVersion = 1;
 const QStringList& accountSetDdl();
 /// The DDL of the catalogue MUTILDB.FDB.
 const QStringList& catalogueDdl();
+/// The catalogue's view of the account sets of the connected cloud subscriber (by DBUSER).
+QString subscriberViewDdl();
 /// Every table of an account set, upper case.
 QStringList accountSetTables();
 

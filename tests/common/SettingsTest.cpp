@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include "common/AppPaths.h"
 #include "common/IniFile.h"
 
 using hemu::IniFile;
@@ -155,6 +156,23 @@ TEST_F(SettingsTest, DefaultPasswordCanBeReplaced)
     EXPECT_EQ(Settings::load(ini(), home()).PWD, QStringLiteral("s3cret"));
     Settings::setDefaultPassword(QString());
     EXPECT_EQ(Settings::defaultPassword(), builtIn);
+}
+
+TEST_F(SettingsTest, DefaultPasswordIsTheSettingDefaultDBPwdWhenTheProgramFolderHasOne)
+{
+    if (!qEnvironmentVariableIsEmpty("HEMU_DEFAULT_PASSWORD"))
+        GTEST_SKIP() << "HEMU_DEFAULT_PASSWORD goes before the setting";
+    hemu::AppPaths::setProgramDir(home());
+    EXPECT_EQ(Settings::defaultPassword(), QStringLiteral("888")) << "no SysSet.ini: the value as ever";
+    Settings settings = Settings::load(ini(), home());
+    EXPECT_EQ(Settings::defaultPassword(), QStringLiteral("888")) << "a new SysSet.ini does not change it";
+    ASSERT_TRUE(settings.set(ini(), QStringLiteral("DefaultDBPwd"), QStringLiteral("k-42")));
+    EXPECT_EQ(IniFile(ini()).value(QStringLiteral("SysSet"), QStringLiteral("DefaultDBPwd")),
+              QStringLiteral("ay00Mg=="))
+        << "kept as Base64 like PWD";
+    EXPECT_EQ(Settings::defaultPassword(), QStringLiteral("k-42"));
+    EXPECT_EQ(Settings::load(ini(), home()).DefaultDBPwd, QStringLiteral("k-42"));
+    hemu::AppPaths::setProgramDir(QString());
 }
 
 TEST(SettingsFormats, PlacesOf)

@@ -181,5 +181,14 @@ TEST(DmCloudKey, FourthFieldIsHostFifthIsPassword)
     EXPECT_TRUE(k.valid);
     EXPECT_EQ(k.host, QStringLiteral("db.example.com"));
     EXPECT_EQ(k.password, QStringLiteral("s3cret"));
+    EXPECT_EQ(k.user, QStringLiteral("SYSDBA")) << "keys made before subscriber users";
+    EXPECT_FALSE(k.ownUser());
     EXPECT_FALSE(decodeCloudKey(QStringLiteral("bad")).valid);
+
+    // A subscriber's own database user is the sixth field.
+    const CloudKey own =
+        decodeCloudKey(QString::fromLatin1(QByteArray("HEMU CLOUD 7 db.example.com pw HEMU_S7").toBase64()));
+    EXPECT_TRUE(own.valid);
+    EXPECT_EQ(own.user, QStringLiteral("HEMU_S7"));
+    EXPECT_TRUE(own.ownUser());
 }

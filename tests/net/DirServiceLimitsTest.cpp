@@ -163,7 +163,7 @@ TEST(DirServiceLimits, SilentFloodingAndGreedyClientsAreDropped)
         flood.setReadBufferSize(1024); // reads nothing past this: the answers pile up
         flood.connectToHost(QStringLiteral("127.0.0.1"), ownPort());
         ASSERT_TRUE(flood.waitForConnected(3000));
-        const QByteArray lines = QByteArray("AUTH\r\n").repeated(1000000);
+        const QByteArray lines = QByteArray("dir\r\n").repeated(1000000);
         flood.write(lines);
         QElapsedTimer t;
         t.start();
@@ -172,6 +172,17 @@ TEST(DirServiceLimits, SilentFloodingAndGreedyClientsAreDropped)
         EXPECT_LT(t.elapsed(), kAuthSeconds * 1000);
         EXPECT_TRUE(service.log().contains(QStringLiteral("does not read, dropped")))
             << service.log().toStdString();
+    }
+    // AUTH after AUTH (a subscriber's costs a catalogue lookup): a few, then the session is
+    // closed. A lookup that hangs (here: the catalogue cannot be read) stalls nobody else.
+    {
+        Client looking;
+        looking.send("AUTH somebody\r\n");
+        Client asking;
+        for (int i = 0; i < 6; ++i)
+            asking.send("AUTH\r\n");
+        EXPECT_GE(asking.closedWithin(3000), 0);
+        EXPECT_TRUE(service.log().contains(QStringLiteral("too many AUTH"))) << service.log().toStdString();
     }
     // One line longer than any command, sent in pieces: cut off.
     {

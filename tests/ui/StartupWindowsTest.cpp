@@ -147,6 +147,19 @@ TEST_F(StartupWindows, AccountSetWindowOpensOnlyAChosenAccountSet)
         EXPECT_EQ(d->focusWidget(), d->nameEdit());
         d->nameEdit()->setText(QStringLiteral(" shop "));
         d->noteEdit()->setPlainText(QStringLiteral("门店"));
+        // The new account set's own password, typed twice alike.
+        const std::pair<const char*, const char*> refused[] = {{"", ""}, {"k7", "k8"}};
+        for (const auto& [p1, p2] : refused) {
+            messages.clear();
+            d->passwordEdit()->setText(QString::fromUtf8(p1));
+            d->password2Edit()->setText(QString::fromUtf8(p2));
+            d->save();
+            ASSERT_EQ(messages.last().kind, Kind::Warning) << p1 << "/" << p2;
+            EXPECT_TRUE(d->isVisible());
+            EXPECT_EQ(d->focusWidget(), d->passwordEdit());
+        }
+        EXPECT_EQ(messages.last().text, QStringLiteral("两次输入的账套密码不一样，请重新输入。"));
+        d->password2Edit()->setText(QStringLiteral("k7"));
         d->save();
         EXPECT_FALSE(d->isVisible());
     });
@@ -156,6 +169,17 @@ TEST_F(StartupWindows, AccountSetWindowOpensOnlyAChosenAccountSet)
     const auto* grid = window.findChild<QTableWidget*>();
     EXPECT_EQ(grid->item(0, 0)->text(), QStringLiteral("shop"));
     EXPECT_EQ(grid->item(0, 2)->text(), QStringLiteral("门店"));
+    // Recorded with the typed password, not the default one.
+    const auto& shop = window.rows().front();
+    EXPECT_EQ(window.service()
+                  .changePassword(shop, hemu::Settings::defaultPassword(), QStringLiteral("n1"),
+                                  QStringLiteral("n1"))
+                  .text,
+              QStringLiteral("输入的账套旧密码不正确，请重试。"));
+    EXPECT_EQ(window.service()
+                  .changePassword(shop, QStringLiteral("k7"), QStringLiteral("k7"), QStringLiteral("k7"))
+                  .level,
+              hemu::core::Reply::Level::Tip);
 
     ASSERT_TRUE(window.selectByName(QStringLiteral("shop")));
     const QPoint cell = grid->visualItemRect(grid->item(0, 0)).center();

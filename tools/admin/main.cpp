@@ -24,6 +24,7 @@
 #include "ImportPartners.h"
 #include "ReportCommands.h"
 #include "MoneyCommands.h"
+#include "ServerCommands.h"
 #include "core/bills/ReceiptGenerator.h"
 #include "core/money/MoneyGenerator.h"
 
@@ -47,7 +48,15 @@ int usage()
         "用法: hemu-admin --home DIR COMMAND ...\n"
         "  init                      建立程序目录 (SysSet.ini, data/DOZUVI.FDB, data/MUTILDB.FDB)\n"
         "  list                      列出账套 (SysSet.ini 为网络版时列出服务器上的账套)\n"
-        "  create NAME [NOTE]        从模板建立新账套 (网络版：在服务器上建立)\n"
+        "  create NAME [NOTE] [--subscriber 云端用户] [--password-file FILE]\n"
+        "                            从模板建立新账套 (网络版：在服务器上建立，交给客户端数据库用户\n"
+        "                            或指定的云端用户)；账套密码取 FILE 的第一行，无此项时为默认密码\n"
+        "                            (SysSet.ini 的 DefaultDBPwd，未设置时 888)\n"
+        "  server-user USER --client-ini FILE [--password-file FILE]\n"
+        "                            (服务器) 建立客户端使用的数据库用户，授予全部账套的数据权限；\n"
+        "                            连接设置写入 FILE (客户端的 SysSet.ini)，密码写入 --password-file\n"
+        "  subscriber NAME HOST --key-file FILE\n"
+        "                            (服务器) 建立云端用户及其数据库用户，云端密钥写入 FILE"
         "  demo [NAME]               建立带示范数据的账套 (默认名称 demo)\n"
         "  backup NAME FILE          备份账套到 FILE (.fbz；FILE 为目录时自动命名)\n"
         "  restore FILE NAME         用备份文件恢复账套 (原账套保留在 Backup 目录)\n"
@@ -68,12 +77,16 @@ int usage()
 
 /// A new account set where the program folder's edition keeps them: the program folder, or
 /// the network edition's server.
-QString createAccountSet(const QString& name, const QString& note)
+QString createAccountSet(const QString& name, const QString& note, const QString& subscriber = {},
+                         const QString& password = {})
 {
-    if (!hemu::admin::networkEdition())
-        return hemu::setup::createLocalAccountSet(name, note);
+    if (!hemu::admin::networkEdition()) {
+        if (!subscriber.isEmpty())
+            return QStringLiteral("云端用户的账套只能建立在服务器上 (DBType=929)。");
+        return hemu::setup::createLocalAccountSet(name, note, password);
+    }
     QString serverDir;
-    const QString failure = hemu::setup::createServerAccountSet(name, note, &serverDir);
+    const QString failure = hemu::setup::createServerAccountSet(name, note, &serverDir, subscriber, password);
     if (failure.isEmpty())
         out(QStringLiteral("服务器数据目录：%1").arg(serverDir));
     return failure;
@@ -96,12 +109,43 @@ int cmdList(const QStringList&)
     return 0;
 }
 
-int cmdCreate(const QStringList& args)
+/// The value after `option`, removed from args with it; false when the option has no value.
+bool takeOption(QStringList& args, const QString& option, QString* value)
 {
-    if (args.isEmpty())
+    const qsizetype at = args.indexOf(option);
+    if (at < 0)
+        return true;
+    if (at + 1 >= args.size())
+        return false;
+    *value = args[at + 1];
+    args.remove(at, 2);
+    return true;
+}
+
+int cmdCreate(const QStringList& given)
+{
+    QStringList args = given;
+    QString subscriber;
+    QString passwordFile;
+    if (!takeOption(args, QStringLiteral("--subscriber"), &subscriber) ||
+        !takeOption(args, QStringLiteral("--password-file"), &passwordFile) || args.isEmpty())
         return usage();
+    // The account set's own password, from a file so that it shows in no process list.
+    QString password;
+    if (!passwordFile.isEmpty()) {
+        QFile f(passwordFile);
+        if (!f.open(QIODevice::ReadOnly)) {
+            err(QStringLiteral("不能读取密码文件：%1").arg(passwordFile));
+            return 1;
+        }
+        password = QString::fromUtf8(f.readLine()).trimmed();
+        if (password.isEmpty()) {
+            err(QStringLiteral("密码文件的第一行为空：%1").arg(passwordFile));
+            return 1;
+        }
+    }
     hemu::setup::initProgramFolder();
-    const QString failure = createAccountSet(args[0], args.value(1));
+    const QString failure = createAccountSet(args[0], args.value(1), subscriber, password);
     if (!failure.isEmpty()) {
         err(failure);
         return 1;
@@ -171,6 +215,8 @@ int main(int argc, char* argv[])
         {QStringLiteral("import-goods"), runImportGoods},
         {QStringLiteral("import-partners"), cmdImportPartners},
         {QStringLiteral("import-employees"), cmdImportEmployees},
+        {QStringLiteral("server-user"), cmdServerUser},
+        {QStringLiteral("subscriber"), cmdSubscriber},
         {QStringLiteral("import-count"), runImportCount},
     };
     const auto it = commands.find(args[0]);

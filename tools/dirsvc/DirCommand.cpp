@@ -13,6 +13,8 @@ DirCommand parseDirCommand(const QByteArray& line)
         return {K::End, {}};
     if (line == proto::kAuth)
         return {K::Auth, {}};
+    if (line.startsWith(QByteArray(proto::kAuth) + ' '))
+        return {K::Auth, line.mid(qsizetype(qstrlen(proto::kAuth)) + 1).trimmed()};
     if (line.startsWith(proto::kProof))
         return {K::Proof, line.mid(qsizetype(qstrlen(proto::kProof))).trimmed()};
     if (line.startsWith("bak"))

@@ -10,7 +10,7 @@ struct DirCommand
     {
         Dir,      // "dir": where the account sets lie
         End,      // "END": the end of a download, or nothing
-        Auth,     // "AUTH": asks for a nonce
+        Auth,     // "AUTH" or "AUTH <user>": asks for a nonce; argument = the database user
         Proof,    // "PROOF <hex>": argument = the proof
         Backup,   // "bak<name>": argument = the account-set name
         Download, // "DBK<name>": argument = the account-set name

@@ -92,5 +92,20 @@ bool DirConfig::load(const QString& path, QString* error)
         *error = QStringLiteral("no database password (PasswordFile or HEMU_DIRSVC_PASSWORD)");
         return false;
     }
+    clientUser = value("ClientUser").trimmed();
+    clientPassword = password;
+    const QString clientPasswordFile = value("ClientPasswordFile");
+    if (!clientPasswordFile.isEmpty()) {
+        QFile f(clientPasswordFile);
+        if (!f.open(QIODevice::ReadOnly)) {
+            *error = QStringLiteral("ClientPasswordFile: %1").arg(f.errorString());
+            return false;
+        }
+        clientPassword = QString::fromUtf8(f.readLine()).trimmed();
+        if (clientPassword.isEmpty()) {
+            *error = QStringLiteral("ClientPasswordFile: empty");
+            return false;
+        }
+    }
     return true;
 }

@@ -12,9 +12,13 @@
 ///                                       account sets, as the Firebird server sees it)
 ///   BackupDir    = /srv/hemu/backup/    server-side backups ("bak") and work files
 ///   FirebirdHost = 127.0.0.1/9291       the server whose service manager makes the backups
-///   User         = SYSDBA
+///   User         = SYSDBA               the service's own user (backups, the catalogue)
 ///   PasswordFile = /etc/hemu/sysdba.password   first line = the database password;
 ///                                       HEMU_DIRSVC_PASSWORD in the environment instead
+///   ClientUser   = HEMU                 the network edition's client user (hemu-admin
+///                                       server-user); "AUTH" proves its password
+///   ClientPasswordFile = /etc/hemu/client.password   its password; without it clients
+///                                       prove the service's own password (old set-ups)
 ///   Gbak         = gbak
 ///   LogFile      = /var/log/hemu-dirsvc.log    empty = standard error
 ///   IdleSeconds  = 300                  a client silent this long is disconnected
@@ -31,6 +35,8 @@ struct DirConfig
     QString firebirdHost = QStringLiteral("127.0.0.1/9291");
     QString user = QStringLiteral("SYSDBA");
     QString password;
+    QString clientUser;
+    QString clientPassword;
     QString gbak = QStringLiteral("gbak");
     QString logFile;
     int idleSeconds = 300;

@@ -1,11 +1,13 @@
 #include "DirSession.h"
 
 #include <algorithm>
+#include <memory>
 
 #include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
 #include <QTcpSocket>
+#include <QThread>
 #include <QUuid>
 
 #include "DirCommand.h"
@@ -19,6 +21,8 @@ namespace proto = hemu::backup::dirproto;
 namespace {
 
 constexpr int kMaxBadLines = 20;
+// A subscriber's AUTH reads the catalogue: a session gets a few, not a flood of lookups.
+constexpr int kMaxAuths = 5;
 constexpr int kRefusalDelayMs = 1000;
 // Unread input (a few lines) and queued output (a few blocks) a client may leave behind.
 constexpr qsizetype kMaxBuffered = 4 * proto::kMaxLine;
@@ -191,9 +195,7 @@ void DirSession::handle(const QByteArray& line)
     case K::End: // a client that ends without having downloaded anything
         return;
     case K::Auth:
-        m_nonce = proto::newNonce();
-        m_authenticated = false;
-        reply(QLatin1String(proto::kNonce) + QString::fromLatin1(m_nonce));
+        onAuth(QString::fromUtf8(command.argument));
         return;
     case K::Proof:
         onProof(command.argument);
@@ -216,9 +218,62 @@ void DirSession::handle(const QByteArray& line)
     malformed(QStringLiteral("未知命令：") + lineForLog(line));
 }
 
+void DirSession::onAuth(const QString& user)
+{
+    m_authenticated = false;
+    if (++m_auths > kMaxAuths) {
+        log(QStringLiteral("too many AUTH, closing"));
+        refuse(QStringLiteral("验证请求过多。"));
+        closeSoon();
+        return;
+    }
+    if (user.isEmpty() || user.compare(m_config.clientUser, Qt::CaseInsensitive) == 0) {
+        giveNonce(findDirClient(m_config, user));
+        return;
+    }
+    // A subscriber is looked up in the catalogue on a thread of its own: a slow or unreachable
+    // database server must not stall the service for every other client. Lines the client
+    // sends meanwhile wait (Busy), as during a backup.
+    struct Lookup
+    {
+        std::optional<DirClient> client;
+        QString error;
+    };
+    auto result = std::make_shared<Lookup>();
+    QThread* thread = QThread::create([result, config = m_config, user] {
+        try {
+            result->client = findDirClient(config, user);
+        } catch (const std::exception& e) {
+            result->error = QString::fromUtf8(e.what());
+        }
+    });
+    connect(thread, &QThread::finished, thread, &QObject::deleteLater);
+    connect(thread, &QThread::finished, this, [this, result, user] {
+        if (m_state == State::Closing)
+            return;
+        m_state = State::Lines;
+        if (!result->error.isEmpty())
+            log(QStringLiteral("cannot read the catalogue: ") + escapedForLog(result->error));
+        else if (!result->client)
+            log(QStringLiteral("AUTH for unknown user '%1'").arg(escapedForLog(user)));
+        giveNonce(result->client);
+        readLines();
+    });
+    m_state = State::Busy;
+    thread->start();
+}
+
+void DirSession::giveNonce(const std::optional<DirClient>& client)
+{
+    // An unknown user gets a nonce like anyone else; no proof can match it.
+    m_client = client ? *client : DirClient{QString::fromLatin1(proto::newNonce()), false, {}};
+    m_nonce = proto::newNonce();
+    reply(QLatin1String(proto::kNonce) + QString::fromLatin1(m_nonce));
+}
+
 void DirSession::onProof(const QByteArray& proof)
 {
-    const bool ok = !m_nonce.isEmpty() && proto::sameProof(proof, proto::proof(m_config.password, m_nonce));
+    const bool ok = !m_nonce.isEmpty() && proto::sameProof(proof, proto::proof(m_client.password, m_nonce));
     m_nonce.clear(); // one proof per nonce
     if (ok) {
         m_authenticated = true;
@@ -240,7 +295,9 @@ void DirSession::startBackup(const QString& name, bool download)
 {
     const QString file = name + QStringLiteral(".FDB");
     const QString source = hemu::AppPaths::findIgnoringCase(m_config.dataDir, file);
-    if (!hemu::AppPaths::isSafeFileName(name) || !QFileInfo(source).isFile()) {
+    // A subscriber's request for another subscriber's account set is answered like one for
+    // an account set that does not exist: the name of somebody else's data is not confirmed.
+    if (!hemu::AppPaths::isSafeFileName(name) || !QFileInfo(source).isFile() || !mayServe(m_client, name)) {
         log(QStringLiteral("refused: no account set '%1'").arg(escapedForLog(name)));
         refuse(QStringLiteral("服务器上没有账套：") + name.left(120));
         return;

@@ -7,6 +7,7 @@
 #include <QTimer>
 
 #include "BackupJob.h"
+#include "Subscribers.h"
 
 class QTcpSocket;
 class DirLog;
@@ -46,6 +47,8 @@ private:
     void reply(const QString& line);
     void refuse(const QString& text); // "ERR " + text
     void malformed(const QString& why);
+    void onAuth(const QString& user);
+    void giveNonce(const std::optional<DirClient>& client);
     void onProof(const QByteArray& proof);
     void startBackup(const QString& name, bool download);
     void backupDone(bool ok, const QString& error, bool download);
@@ -64,7 +67,9 @@ private:
     State m_state = State::Lines;
     QByteArray m_nonce;
     bool m_authenticated = false;
+    DirClient m_client; // who the nonce was given to; what it may ask for once proved
     int m_badLines = 0;
+    int m_auths = 0;
     QTimer m_idle;
     QTimer m_authDeadline;
     bool m_finished = false;

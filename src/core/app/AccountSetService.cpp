@@ -119,7 +119,8 @@ void AccountSetService::connectCloud()
     m_cloudKey = ini.value(QStringLiteral("Servercfg"), QStringLiteral("UKEY"));
     const CloudKey key = decodeCloudKey(m_cloudKey);
     m_serverHost = key.host.trimmed() + QStringLiteral("/9291");
-    m_serverUser = QStringLiteral("SYSDBA");
+    m_serverUser = key.user;
+    m_cloudOwnUser = key.ownUser();
     m_serverPassword = key.password.trimmed();
 
     ProgressScope progress(QStringLiteral("正在连接到账套列表..."));
@@ -169,7 +170,12 @@ void AccountSetService::connectCreatingCatalogue()
 std::vector<AccountSetRow> AccountSetService::list()
 {
     fb::ResultSet rs;
-    if (m_dbType == 912) {
+    if (m_dbType == 912 && m_cloudOwnUser) {
+        // A subscriber with its own database user reads its rows through the catalogue's
+        // view; the tables, with every subscriber's key, are closed to it.
+        rs = fb::select(*m_connection,
+                        QStringLiteral("SELECT ID, DBNAME, DBDATE, DBNOTE FROM SUBSCRIBERDBS ORDER BY ID"));
+    } else if (m_dbType == 912) {
         rs = fb::select(
             *m_connection,
             QStringLiteral("SELECT a.ID, a.DBName, a.DBDate, a.DBNote FROM MutilDBTable a, ZlCustom b "
@@ -221,21 +227,31 @@ Reply AccountSetService::checkNewName(const QString& trimmed)
     return Reply::none();
 }
 
-Reply AccountSetService::record(const QString& trimmed, const QString& note)
+Reply AccountSetService::checkNewPassword(const QString& password, const QString& password2)
 {
+    if (password.trimmed().isEmpty())
+        return Reply::warning(QStringLiteral("请输入账套密码。"), PasswordField);
+    if (password.trimmed() != password2.trimmed())
+        return Reply::warning(QStringLiteral("两次输入的账套密码不一样，请重新输入。"), PasswordField);
+    return Reply::none();
+}
+
+Reply AccountSetService::record(const QString& trimmed, const QString& note, const QString& password)
+{
+    const QString own = password.trimmed();
     fb::Transaction tx(*m_connection);
     fb::exec(tx,
              QStringLiteral("INSERT INTO MUTILDBTABLE (DBNAME, DBDATE, DBPWD, DBNOTE) "
                             "VALUES (:sName, :dDate, :sPwd, :sNote)"),
              {{QStringLiteral("sName"), trimmed},
               {QStringLiteral("dDate"), QDate::currentDate()},
-              {QStringLiteral("sPwd"), hashSecret(Settings::defaultPassword())},
+              {QStringLiteral("sPwd"), hashSecret(own.isEmpty() ? Settings::defaultPassword() : own)},
               {QStringLiteral("sNote"), note.trimmed()}});
     tx.commit();
     return Reply::tip(QStringLiteral("建立账套成功。"));
 }
 
-Reply AccountSetService::create(const QString& name, const QString& note)
+Reply AccountSetService::create(const QString& name, const QString& note, const QString& password)
 {
     const QString trimmed = name.trimmed();
     if (const Reply refused = checkNewName(trimmed); refused.failed())
@@ -247,7 +263,7 @@ Reply AccountSetService::create(const QString& name, const QString& note)
     if (target.isEmpty() || !schema::copyTemplate(AppPaths::templateDb(), target))
         return Reply::error(QStringLiteral("建立账套失败。"));
     try {
-        return record(trimmed, note);
+        return record(trimmed, note, password);
     } catch (const std::exception& e) {
         // Without its row the file would only block the name from being used again.
         QFile::remove(target);
@@ -256,7 +272,8 @@ Reply AccountSetService::create(const QString& name, const QString& note)
 }
 
 Reply AccountSetService::createOnServer(const QString& name, const QString& note,
-                                        const std::function<void(const fb::ConnectParams&)>& build)
+                                        const std::function<void(const fb::ConnectParams&)>& build,
+                                        const QString& password)
 {
     const QString trimmed = name.trimmed();
     if (const Reply refused = checkNewName(trimmed); refused.failed())
@@ -272,7 +289,7 @@ Reply AccountSetService::createOnServer(const QString& name, const QString& note
         return Reply::error(QStringLiteral("建立账套失败。") + text(e));
     }
     try {
-        return record(trimmed, note);
+        return record(trimmed, note, password);
     } catch (const std::exception& e) {
         try {
             fb::Connection built;

@@ -38,7 +38,8 @@ public:
     enum Field
     {
         NoField = 0,
-        NameField = 1
+        NameField = 1,
+        PasswordField = 2
     };
 
     explicit AccountSetService(int dbType);
@@ -67,6 +68,11 @@ public:
     const QString& serverDir() const { return m_serverDir; }
     /// The cloud access key as stored in SysSet.ini (912).
     const QString& cloudKey() const { return m_cloudKey; }
+    /// The catalogue's connection (for the administrator's tool on the server).
+    fb::Connection& connection() { return *m_connection; }
+    /// Where a database file of the server's data folder is reached, with this service's
+    /// server, user and password.
+    fb::ConnectParams serverDatabase(const QString& fileName) const;
 
     /// The catalogue rows in the database's order (the cloud edition: the key's own rows).
     /// Throws fb::DbError.
@@ -78,16 +84,21 @@ public:
     /// the list is empty, "请选择一个账套。" (warning) when the name is blank.
     static Reply checkOpen(bool haveRows, const QString& name);
 
-    /// Creates an account set from the template and records it with the default password.
+    /// The new account set's own password, typed twice in the dialog: "请输入账套密码。" when
+    /// blank, "两次输入的账套密码不一样，请重新输入。" when the two differ (PasswordField).
+    static Reply checkNewPassword(const QString& password, const QString& password2);
+    /// Creates an account set from the template and records it with `password` (trimmed;
+    /// Settings::defaultPassword() when blank, for the administrator's scripts).
     /// Tip "建立账套成功。" on success, else the warning (NameField) or error to show.
     /// A row that cannot be written leaves no file behind.
-    Reply create(const QString& name, const QString& note);
+    Reply create(const QString& name, const QString& note, const QString& password = {});
     /// Network edition, for the administrator's tool: creates account set `name` as a new
     /// database built by `build` in the server's data folder (the clients cannot copy files
     /// there) and records it like create(). Same messages as create(); a row that cannot be
     /// written drops the new database again.
     Reply createOnServer(const QString& name, const QString& note,
-                         const std::function<void(const fb::ConnectParams&)>& build);
+                         const std::function<void(const fb::ConnectParams&)>& build,
+                         const QString& password = {});
 
     /// The checks before asking about a deletion (no rows, no name, file missing).
     static Reply checkDelete(bool haveRows, const QString& name);
@@ -106,10 +117,11 @@ public:
     /// inside the data folder (so nothing outside it is ever copied over or deleted).
     static QString accountSetFile(const QString& name);
 
-private:
+    /// The name checks of a new account set (blank, the template's name), NameField.
     static Reply checkNewName(const QString& trimmed);
-    Reply record(const QString& trimmed, const QString& note);
-    fb::ConnectParams serverDatabase(const QString& fileName) const;
+
+private:
+    Reply record(const QString& trimmed, const QString& note, const QString& password);
     void openCatalogue(const fb::ConnectParams& params);
     void connectLocal();
     void connectNet();
@@ -124,6 +136,7 @@ private:
     QString m_serverHost; // host/port of the server editions
     QString m_serverUser;
     QString m_serverPassword;
+    bool m_cloudOwnUser = false; // the cloud key names the subscriber's own database user
 };
 
 } // namespace hemu::core

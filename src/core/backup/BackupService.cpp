@@ -234,7 +234,7 @@ void BackupService::leaveCloud(const QDateTime& now, const Progress& progress)
     ProgressScope scope(str("正在备份...请不要执行任何操作"));
     try {
         DirectorySession::download(cloud.host, dirproto::kPort, cloud.password.trimmed(), dbName, target,
-                                   progress);
+                                   progress, cloud.ownUser() ? cloud.user : QString());
         // Announced only once it is known to restore: a damaged download is removed.
         const VerifyOutcome check = verifyBackup(target);
         if (!check.ok) {

@@ -93,9 +93,10 @@ QByteArray DirectorySession::readBytes(qint64 n, int timeoutMs)
     return block;
 }
 
-void DirectorySession::authenticate(const QString& password)
+void DirectorySession::authenticate(const QString& password, const QString& user)
 {
-    sendLine(QLatin1String(dirproto::kAuth));
+    sendLine(user.isEmpty() ? QLatin1String(dirproto::kAuth)
+                            : QLatin1String(dirproto::kAuth) + QLatin1Char(' ') + user);
     const QString nonceLine = readLine(kConnectTimeoutMs);
     if (!nonceLine.startsWith(QLatin1String(dirproto::kNonce)))
         fail(refusalText(nonceLine));
@@ -122,7 +123,8 @@ QString DirectorySession::backupOnServer(const QString& host, quint16 port, cons
 }
 
 void DirectorySession::download(const QString& host, quint16 port, const QString& password,
-                                const QString& dbName, const QString& targetFile, const Progress& progress)
+                                const QString& dbName, const QString& targetFile, const Progress& progress,
+                                const QString& user)
 {
     DirectorySession session(host, port);
     session.open();
@@ -140,7 +142,7 @@ void DirectorySession::download(const QString& host, quint16 port, const QString
         }
     } sayEnd{session};
 
-    session.authenticate(password);
+    session.authenticate(password, user);
     session.sendLine(QStringLiteral("DBK") + dbName);
     const QString sizeLine = session.readLine();
     bool isNumber = false;

@@ -29,8 +29,10 @@ public:
     DirectorySession& operator=(const DirectorySession&) = delete;
 
     void open();
-    /// The AUTH/PROOF exchange. Throws with the service's text when it refuses.
-    void authenticate(const QString& password);
+    /// The AUTH/PROOF exchange. Throws with the service's text when it refuses. A cloud
+    /// subscriber names its own database user ("AUTH <user>"); the service then proves the
+    /// password of that subscriber and serves only its account sets.
+    void authenticate(const QString& password, const QString& user = {});
     void sendLine(const QString& line);
     /// One line without its CR LF.
     QString readLine(int timeoutMs = kReplyTimeoutMs);
@@ -47,7 +49,7 @@ public:
     /// "DBK" + name after authenticating: downloads the backup into targetFile (written only
     /// when complete), reporting progress after each block; always ends with "END".
     static void download(const QString& host, quint16 port, const QString& password, const QString& dbName,
-                         const QString& targetFile, const Progress& progress = {});
+                         const QString& targetFile, const Progress& progress = {}, const QString& user = {});
 
 private:
     QString m_host;

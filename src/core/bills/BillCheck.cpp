@@ -5,10 +5,59 @@
 #include "core/bills/BillDocument.h"
 #include "core/bills/BillGrid.h"
 #include "core/bills/BillKind.h"
+#include "core/bills/BillFamily.h"
 #include "core/bills/BillLayout.h"
+#include "core/framework/TextWidths.h"
+#include "data/ColumnWidths.h"
 #include "data/Dm.h"
 
 namespace hemu::bills {
+
+namespace {
+
+/// The caption of a header column as the bill windows label its field.
+QString headerCaption(const BillKind& kind, const QString& column)
+{
+    static const std::pair<const char*, const char*> kCaptions[] = {
+        {"MYBILLCODE", "自定义单号"}, {"BILLNOTE", "摘要说明"},  {"BILLMAN", "经手人"},
+        {"CUSADDR", "联系地址"},      {"CUSPHONE", "联系电话"},  {"CUSMAN", "联系人"},
+        {"SHTYPE", "送货方式"},       {"CARNO", "送货车号"},     {"MONEYTYPE", "结算方式"},
+        {"FPCODE", "发票号码"},       {"DBILLCODE", "订单号码"}, {"CKNAME", "仓库"},
+        {"OUTCK", "调出仓库"},        {"INCK", "调入仓库"},      {"BANKNAME", "结算帐户"},
+        {"BANKCODE", "结算帐户"}};
+    if (column == QLatin1String("LRMAN") && !kind.personCaption.isEmpty())
+        return kind.personCaption;
+    if (column == QLatin1String("INOUTTYPE") && !kind.partyCaption.isEmpty())
+        return kind.partyCaption;
+    if (column == QLatin1String("CUSNAME") || column == QLatin1String("CUSCODE"))
+        return kind.party == Party::Customer   ? QStringLiteral("客户名称")
+               : kind.party == Party::Supplier ? QStringLiteral("供应商")
+                                               : QStringLiteral("往来单位");
+    for (const auto& [name, caption] : kCaptions) {
+        if (column == QLatin1String(name))
+            return QString::fromUtf8(caption);
+    }
+    return column;
+}
+
+} // namespace
+
+std::optional<HeaderTooLong> firstTooLongHeader(const BillKind& kind, const BillHeader& header,
+                                                const std::function<int(const QString& column)>& width)
+{
+    for (const HeaderColumn& c : kind.family->header) {
+        const auto* member = std::get_if<QString BillHeader::*>(&c.member);
+        if (!member)
+            continue;
+        const QString column = QString::fromLatin1(c.name);
+        const QString& raw = header.*(*member);
+        const QString stored = column == QLatin1String("BILLNOTE") ? raw : raw.trimmed();
+        const int w = width(column);
+        if (!fitsColumn(stored, w))
+            return HeaderTooLong{column, core::tooLongMessage(headerCaption(kind, column), w)};
+    }
+    return std::nullopt;
+}
 
 std::optional<BillFault> checkBill(const BillKind& kind, const BillHeader& header, const BillGrid& grid)
 {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <optional>
 
 #include <QString>
@@ -35,6 +36,20 @@ struct BillFault
 /// Validates a bill before saving and returns the first fault: empty code, handler, party,
 /// warehouse, then the first row with goods that lacks a needed cell, or no row with goods.
 std::optional<BillFault> checkBill(const BillKind& kind, const BillHeader& header, const BillGrid& grid);
+
+/// A header text too long for its column: the column and the warning naming the field.
+struct HeaderTooLong
+{
+    QString column;
+    QString message;
+};
+
+/// The first text of the header too long for its column of the kind's header table, as it
+/// would be stored (trimmed, the remark as typed), so the user reads the field's name
+/// instead of the engine's "string right truncation". `width` gives a column's width in
+/// characters (0 = unknown, not checked).
+std::optional<HeaderTooLong> firstTooLongHeader(const BillKind& kind, const BillHeader& header,
+                                                const std::function<int(const QString& column)>& width);
 
 /// The stock question of saving: for every row with goods and a quantity whose stock in the
 /// warehouse is short, asks whether to save anyway. False when the user answers 否. Asks

@@ -95,7 +95,7 @@ void fillGridFromLines(BillGrid& grid, const std::vector<BillLine>& lines, const
         grid.setCell(row, LayoutColumns::kQty, f.countText(l.qty));
         grid.setCell(row, c.money, f.moneyText(l.money));
         if (c.hasDiscount()) {
-            grid.setCell(row, c.jk, f.countText(l.jk));
+            grid.setCell(row, c.jk, f.discountText(l.jk));
             grid.setCell(row, c.jkPrice, f.priceText(l.jkPrice));
         }
         if (c.cost >= 0)

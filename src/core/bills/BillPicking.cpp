@@ -117,7 +117,7 @@ void fillGridFromOrder(BillGrid& g, const std::vector<BillLine>& lines, const Nu
         g.setCell(r, LayoutColumns::kPrice, f.priceText(l.price));
         g.setCell(r, LayoutColumns::kQty, f.countText(l.qty - l.dhQty));
         if (c.hasDiscount()) {
-            g.setCell(r, c.jk, f.priceText(l.jk));
+            g.setCell(r, c.jk, f.discountText(l.jk));
             g.setCell(r, c.jkPrice, f.priceText(l.jkPrice));
         }
         g.setCell(r, c.money, f.moneyText(l.money));
@@ -144,7 +144,7 @@ void fillGridFromSource(BillGrid& g, const BillKind& source, const std::vector<B
         }
         g.setCell(r, LayoutColumns::kPrice, f.priceText(l.price));
         if (trade) {
-            g.setCell(r, c.jk, f.countText(l.jk));
+            g.setCell(r, c.jk, f.discountText(l.jk));
             g.setCell(r, c.jkPrice, f.priceText(l.jkPrice));
             if (c.cost >= 0)
                 g.setCell(r, c.cost, f.priceText(l.inPrice));

@@ -8,6 +8,7 @@
 
 #include "common/TextUtil.h"
 #include "core/admin/RightsCheck.h"
+#include "core/bills/BillCheck.h"
 #include "core/bills/BillKind.h"
 #include "core/bills/BillStatements.h"
 #include "core/bills/Settlement.h"
@@ -278,9 +279,25 @@ BillService::BillService(fb::Connection& connection, QString operName, Dm* log)
     : m_connection(connection), m_operName(std::move(operName)), m_log(log)
 {}
 
+void BillService::refuseTooLongHeader(const BillKind& kind, const BillHeader& header)
+{
+    const auto width = [&](const QString& column) {
+        if (m_log)
+            return m_log->columnWidth(kind.headerTable, column);
+        if (!m_widths) {
+            m_widths.emplace();
+            m_widths->load(m_connection);
+        }
+        return m_widths->width(kind.headerTable, column);
+    };
+    if (const auto tooLong = firstTooLongHeader(kind, header, width))
+        throw fb::DbError(tooLong->message);
+}
+
 QString BillService::saveNew(const BillKind& kind, BillDocument& doc, const QDate& today)
 {
     core::requireRight(kind.menuName, QStringLiteral("btnAdd"), QStringLiteral("新建单据"));
+    refuseTooLongHeader(kind, doc.header);
     for (int attempt = 0;; ++attempt) {
         fb::Transaction tx(m_connection);
         const QString code =
@@ -309,6 +326,7 @@ QString BillService::saveNew(const BillKind& kind, BillDocument& doc, const QDat
 BillOutcome BillService::saveEdited(const BillKind& kind, const BillDocument& doc)
 {
     core::requireRight(kind.menuName, QStringLiteral("btnMod"), QStringLiteral("修改单据"));
+    refuseTooLongHeader(kind, doc.header);
     const QString code = doc.header.code.trimmed();
     std::vector<int> removed;
     const BillOutcome outcome = withRetry([&] {

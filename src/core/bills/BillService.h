@@ -6,6 +6,7 @@
 #include <QString>
 
 #include "core/bills/BillDocument.h"
+#include "data/ColumnWidths.h"
 
 namespace hemu {
 class Dm;
@@ -89,9 +90,13 @@ public:
     bool exists(const BillKind& kind, const QString& code);
 
 private:
+    /// Throws fb::DbError naming the first header field too long for its column.
+    void refuseTooLongHeader(const BillKind& kind, const BillHeader& header);
+
     fb::Connection& m_connection;
     QString m_operName;
     Dm* m_log = nullptr;
+    std::optional<ColumnWidths> m_widths; // without a Dm: read from the connection once
 };
 
 } // namespace hemu::bills

@@ -22,6 +22,11 @@ QString NumberFormats::countText(Decimal v) const
     return formatNumber(v, count);
 }
 
+QString NumberFormats::discountText(Decimal v) const
+{
+    return formatNumber(v, Settings::placesOf(count) < 2 ? QStringLiteral("0.00") : count);
+}
+
 QString NumberFormats::moneyText(Decimal v) const
 {
     return formatNumber(v, money);
@@ -37,7 +42,9 @@ QString NumberFormats::cellText(const LayoutColumns& c, int column, const QStrin
         return column >= LayoutColumns::kPrice && column <= c.money ? countText(*v) : text;
     if (column == LayoutColumns::kPrice || column == c.jkPrice || column == c.cost)
         return priceText(*v);
-    if (column == LayoutColumns::kQty || column == c.jk || column == c.dhQty)
+    if (column == c.jk)
+        return discountText(*v);
+    if (column == LayoutColumns::kQty || column == c.dhQty)
         return countText(*v);
     if (column == c.money)
         return moneyText(*v);

@@ -284,7 +284,7 @@ std::optional<FieldFault> MoneyService::check(const MoneyKind& kind, const Money
 std::optional<FieldFault> MoneyService::insert(const MoneyKind& kind, MoneyRecord& record,
                                                const QString& operMan)
 {
-    core::requireRight(kind.menuName, {}, QStringLiteral("新增"));
+    core::requireRight(kind.menuName, QStringLiteral("btnAdd"), QStringLiteral("新增"));
     return withRetry([&]() -> std::optional<FieldFault> {
         fb::Transaction tx(m_connection);
         if (kind.isOpening()) {
@@ -312,7 +312,7 @@ std::optional<FieldFault> MoneyService::insert(const MoneyKind& kind, MoneyRecor
 MoneyOutcome MoneyService::update(const MoneyKind& kind, const MoneyRecord& record, const QString& operMan,
                                   std::optional<FieldFault>* fault)
 {
-    core::requireRight(kind.menuName, {}, QStringLiteral("修改"));
+    core::requireRight(kind.menuName, QStringLiteral("btnMod"), QStringLiteral("修改"));
     return withRetry([&] {
         fb::Transaction tx(m_connection);
         const QString code = record.code.trimmed();
@@ -338,7 +338,7 @@ MoneyOutcome MoneyService::update(const MoneyKind& kind, const MoneyRecord& reco
 
 MoneyOutcome MoneyService::remove(const MoneyKind& kind, const QString& code)
 {
-    core::requireRight(kind.menuName, {}, QStringLiteral("删除"));
+    core::requireRight(kind.menuName, QStringLiteral("btnDel"), QStringLiteral("删除"));
     return withRetry([&] {
         fb::Transaction tx(m_connection);
         if (kind.isOpening() && referencedIn(tx, code))
@@ -386,7 +386,8 @@ MoneyOutcome MoneyService::unaudit(const MoneyKind& kind, const QString& code, c
 MoneyOutcome MoneyService::flip(const MoneyKind& kind, const QString& code, const QString& operName,
                                 bool audit)
 {
-    core::requireRight(kind.menuName, {}, audit ? QStringLiteral("审核") : QStringLiteral("去审"));
+    core::requireRight(kind.menuName, audit ? QStringLiteral("btnSh") : QStringLiteral("btnNoSh"),
+                       audit ? QStringLiteral("审核") : QStringLiteral("去审"));
     if (!kind.audits())
         return MoneyOutcome::NotFound;
     return withRetry([&] {

@@ -92,35 +92,31 @@ QString fromWhere(const Branch& b, int index, const QString& extraTables = {},
 
 // ---- the summary -------------------------------------------------------------------------
 
-QString summarySql()
-{
-    const QString goods = QStringLiteral("b.SPCODE, b.SPNAME, b.SPKG, b.SPDW, b.SPCOLOR, b.SPPINPAI, b.SPSN");
-    QStringList parts;
-    int index = 0;
-    for (const MovementNames& n : kNames) {
-        const Branch own = branch(n);
-        QStringList measures;
-        for (const char* measure : kMeasureOrder) {
-            const Branch col = branch(namesOf(measure));
-            const bool mine = qstrcmp(measure, n.measure) == 0;
-            const QString name = QString::fromLatin1(measure);
-            measures << (mine ? QStringLiteral("SUM(b.%1)").arg(col.movement->quantityColumn)
-                              : QStringLiteral("SUM(0)")) +
-                            QStringLiteral(" AS %1QTY").arg(name);
-            if (col.hasAmount())
-                measures << (mine ? QStringLiteral("SUM(b.%1)").arg(col.movement->kind->family->amount)
-                                  : QStringLiteral("SUM(0)")) +
-                                QStringLiteral(" AS %1MONEY").arg(name);
-        }
-        const bills::StockMovement& m = *own.movement;
-        parts << QStringLiteral("SELECT %1, a.%2 AS CKNAME, %3")
-                         .arg(goods, m.warehouseColumn, measures.join(QStringLiteral(", "))) +
-                     fromWhere(own, ++index, {}, QStringLiteral("a.ISSH=TRUE AND ")) +
-                     QStringLiteral(" GROUP BY %1, a.%2").arg(goods, m.warehouseColumn);
-    }
+constexpr const char* kTextColumns[] = {"SPNAME", "SPKG", "SPDW", "SPCOLOR", "SPPINPAI", "SPSN"};
 
-    // Totals in and out from the direction of each movement; the stocktake's difference
-    // counts as in, with its sign, and has no amount.
+// The measure columns of one line or one branch: the branch's own quantity and amount in its
+// columns (`value` wraps the column, e.g. "SUM(b.%1)"), `zero` in every other kind's.
+QStringList measuresOf(const MovementNames& n, const QString& value, const QString& zero)
+{
+    QStringList measures;
+    for (const char* measure : kMeasureOrder) {
+        const Branch col = branch(namesOf(measure));
+        const bool mine = qstrcmp(measure, n.measure) == 0;
+        const QString name = QString::fromLatin1(measure);
+        measures << (mine ? value.arg(col.movement->quantityColumn) : zero) +
+                        QStringLiteral(" AS %1QTY").arg(name);
+        if (col.hasAmount())
+            measures << (mine ? value.arg(col.movement->kind->family->amount) : zero) +
+                            QStringLiteral(" AS %1MONEY").arg(name);
+    }
+    return measures;
+}
+
+// The sums of a summary row over the rows `T` (branch rows or lines): each kind's measures,
+// the totals in and out from the direction of each movement (the stocktake's difference
+// counts as in, with its sign, and has no amount) and the balance of the period.
+QStringList summarySums()
+{
     QStringList inQty, inMoney, outQty, outMoney, sums;
     for (const char* measure : kMeasureOrder) {
         const Branch b = branch(namesOf(measure));
@@ -138,15 +134,112 @@ QString summarySql()
          << QStringLiteral("SUM(%1) AS RKMONEY").arg(inMoney.join(QLatin1Char('+')))
          << out + QStringLiteral(" AS CKQTY")
          << QStringLiteral("SUM(%1) AS CKMONEY").arg(outMoney.join(QLatin1Char('+')))
-         << QStringLiteral("%1-%2 AS THISQTY").arg(in, out) << QStringLiteral("MAX(S.SPQTY) AS NOWQTY");
+         << QStringLiteral("%1-%2 AS THISQTY").arg(in, out);
+    return sums;
+}
 
+// The summary as the union of each kind's lines grouped by the eight goods and warehouse
+// columns, grouped again by them and joined with the stock rows.
+QString plainSummarySql()
+{
+    const QString goods = QStringLiteral("b.SPCODE, b.SPNAME, b.SPKG, b.SPDW, b.SPCOLOR, b.SPPINPAI, b.SPSN");
+    QStringList parts;
+    int index = 0;
+    for (const MovementNames& n : kNames) {
+        const Branch own = branch(n);
+        const bills::StockMovement& m = *own.movement;
+        parts << QStringLiteral("SELECT %1, a.%2 AS CKNAME, %3")
+                         .arg(goods, m.warehouseColumn,
+                              measuresOf(n, QStringLiteral("SUM(b.%1)"), QStringLiteral("SUM(0)"))
+                                  .join(QStringLiteral(", "))) +
+                     fromWhere(own, ++index, {}, QStringLiteral("a.ISSH=TRUE AND ")) +
+                     QStringLiteral(" GROUP BY %1, a.%2").arg(goods, m.warehouseColumn);
+    }
     return QStringLiteral(
                "SELECT T.SPCODE, T.SPNAME, T.SPKG, T.SPDW, T.SPCOLOR, T.SPPINPAI, T.SPSN, T.CKNAME, ") +
-           sums.join(QStringLiteral(", ")) + QStringLiteral(" FROM (") +
+           summarySums().join(QStringLiteral(", ")) + QStringLiteral(", MAX(S.SPQTY) AS NOWQTY FROM (") +
            parts.join(QStringLiteral(" UNION ALL ")) +
            QStringLiteral(
                ") T, STOCKINFO S WHERE S.CKNAME=T.CKNAME AND T.SPCODE=S.SPCODE {filters} "
                "GROUP BY T.SPCODE, T.SPNAME, T.SPKG, T.SPDW, T.SPCOLOR, T.CKNAME, T.SPPINPAI, T.SPSN");
+}
+
+// The same rows without sorting the wide goods texts. Firebird sorts a group key at its
+// declared width (about 2.7 KB for the eight texts) and carries every column a join reads
+// into the sort, so the plain grouping of a year's lines is mostly sort traffic through temp
+// files. Nearly every line carries the texts of its stock row (STOCKINFO keeps the goods
+// texts), so the lines of every kind are read once, through a union (the sort then sees only
+// the union's narrow columns), each with its stock row's DB_KEY and:
+//  - for a line whose texts equal its stock row's (the comparison GROUP BY makes: NULL equals
+//    NULL, trailing blanks do not count) no reference, so these lines fold into one group per
+//    stock row, shown with the stock row's texts and code;
+//  - for the few others (a goods renamed since, a text emptied) a reference (line table number
+//    and DB_KEY), so each stays a group of its own; its texts are read back through the
+//    reference and these groups are grouped again by stock row and texts. Their texts differ
+//    from the stock row's, so they never meet the first kind of group.
+// Lines without a stock row drop out, as the join with the stock rows drops them in the plain
+// form. The stock row is joined after the lines, in the line order (LEFT JOIN).
+QString summarySql()
+{
+    QString same;
+    for (const char* c : kTextColumns)
+        same += QStringLiteral(" AND b.%1 IS NOT DISTINCT FROM S.%1").arg(QString::fromLatin1(c));
+    same = same.mid(5);
+    // The line tables, numbered from 1 for the line references.
+    QStringList lineTables;
+    QStringList parts;
+    int index = 0;
+    for (const MovementNames& n : kNames) {
+        const Branch own = branch(n);
+        const bills::StockMovement& m = *own.movement;
+        if (!lineTables.contains(m.lineTable))
+            lineTables << m.lineTable;
+        const int table = int(lineTables.indexOf(m.lineTable)) + 1;
+        parts << QStringLiteral(
+                     "SELECT S.RDB$DB_KEY AS K, CASE WHEN %1 THEN 0 ELSE %2 END AS TB, CASE WHEN %1 "
+                     "THEN NULL ELSE b.RDB$DB_KEY END AS D, %3")
+                         .arg(same)
+                         .arg(table)
+                         .arg(measuresOf(n, QStringLiteral("b.%1"), QStringLiteral("0"))
+                                  .join(QStringLiteral(", "))) +
+                     fromWhere(own, ++index,
+                               QStringLiteral(" LEFT JOIN STOCKINFO S ON S.CKNAME=a.%1 AND S.SPCODE=b.SPCODE")
+                                   .arg(m.warehouseColumn),
+                               QStringLiteral("a.ISSH=TRUE AND S.SPCODE IS NOT NULL AND "));
+    }
+    // A differing line's texts, read back through its reference.
+    QStringList texts;
+    for (const char* c : kTextColumns) {
+        QString t = QStringLiteral("CASE X.TB WHEN 0 THEN R.%1").arg(QString::fromLatin1(c));
+        for (int i = 0; i < lineTables.size(); ++i)
+            t += QStringLiteral(" WHEN %1 THEN (SELECT L.%2 FROM %3 L WHERE L.RDB$DB_KEY=X.D)")
+                     .arg(i + 1)
+                     .arg(QString::fromLatin1(c), lineTables[i]);
+        texts << t + QStringLiteral(" END AS %1").arg(QString::fromLatin1(c));
+    }
+    QStringList measures, sumOfSums;
+    const auto add = [&](const QString& name) {
+        measures << QStringLiteral("Y.") + name;
+        sumOfSums << QStringLiteral("SUM(Z.%1) AS %1").arg(name);
+    };
+    for (const char* measure : kMeasureOrder) {
+        add(QString::fromLatin1(measure) + QStringLiteral("QTY"));
+        if (branch(namesOf(measure)).hasAmount())
+            add(QString::fromLatin1(measure) + QStringLiteral("MONEY"));
+    }
+    for (const char* total : {"RKQTY", "RKMONEY", "CKQTY", "CKMONEY"})
+        add(QString::fromLatin1(total));
+    measures << QStringLiteral("Y.THISQTY, S.SPQTY AS NOWQTY");
+    sumOfSums << QStringLiteral("SUM(Z.RKQTY)-SUM(Z.CKQTY) AS THISQTY");
+    const QString textList = QStringLiteral("Z.SPNAME, Z.SPKG, Z.SPDW, Z.SPCOLOR, Z.SPPINPAI, Z.SPSN");
+    return QStringLiteral("SELECT * FROM (SELECT S.SPCODE, Y.SPNAME, Y.SPKG, Y.SPDW, Y.SPCOLOR, Y.SPPINPAI, "
+                          "Y.SPSN, S.CKNAME, %1 FROM (SELECT Z.K, %2, %3 FROM (SELECT X.*, %4 FROM (SELECT "
+                          "T.K, T.TB, T.D, %5 FROM (%6) T GROUP BY T.K, T.TB, T.D) X JOIN STOCKINFO R ON "
+                          "R.RDB$DB_KEY=X.K) Z GROUP BY Z.K, %2) Y JOIN STOCKINFO S ON S.RDB$DB_KEY=Y.K) T "
+                          "WHERE 1=1 {filters}")
+        .arg(measures.join(QStringLiteral(", ")), textList, sumOfSums.join(QStringLiteral(", ")),
+             texts.join(QStringLiteral(", ")), summarySums().join(QStringLiteral(", ")),
+             parts.join(QStringLiteral(" UNION ALL ")));
 }
 
 std::vector<ReportColumn> summaryColumns()
@@ -428,6 +521,11 @@ ReportDescription departmentDetail()
 }
 
 } // namespace
+
+QString inOutSummaryPlainSql()
+{
+    return plainSummarySql();
+}
 
 std::vector<ReportDescription> inOutReports()
 {

@@ -162,5 +162,9 @@ std::vector<ReportDescription> billDetailReports();
 std::vector<ReportDescription> billCountReports();
 /// The stock in/out summary and the three movement details.
 std::vector<ReportDescription> inOutReports();
+/// TfrmInOutSum's rows in the plain form: each kind's lines grouped by the goods texts and the
+/// warehouse, unioned, grouped again and joined with the stock rows. The window runs a faster
+/// statement with the same rows; this one stays for the tests and the benchmark to compare.
+QString inOutSummaryPlainSql();
 
 } // namespace hemu::reports

@@ -62,6 +62,7 @@ TradeBillForm::TradeBillForm(const bills::BillKind& kind, QWidget* parent) : Bas
 {
     buildParty();
     initGridTitles();
+    limitHeaderTexts(kind, headerTextFields());
 }
 
 TradeBillForm::~TradeBillForm() = default;
@@ -447,6 +448,8 @@ bool TradeBillForm::checkBill()
         }
     }
     const bills::BillDocument doc = document();
+    if (!checkHeaderTexts(kind(), doc.header, headerTextFields()))
+        return false;
     bills::BillHeader h = doc.header;
     h.code = codeEdit()->text();
     if (const auto fault = bills::checkBill(kind(), h, grid()->data())) {

@@ -3,6 +3,7 @@
 #include "core/bills/BillCheck.h"
 #include "core/bills/BillDocument.h"
 #include "ui/bills/BaseBillForm.h"
+#include "ui/bills/BillHeaderTexts.h"
 
 class QLineEdit;
 
@@ -83,6 +84,8 @@ protected:
     virtual void completeDocument(bills::BillDocument& doc) const { (void)doc; }
     /// After a failed check: opens the picker of the header field the fault names.
     virtual void pickMissing(bills::BillField field);
+    /// The typed header fields with their columns (BillHeaderTexts.cpp).
+    HeaderTextFields headerTextFields() const;
 
     QString warehouse() const override;
     void showTotals(const bills::BillTotals& totals) override;

@@ -103,10 +103,10 @@ MoneyListPage::MoneyListPage(core::MoneyKindId id, QWidget* parent)
     grid()->setColumns(columnsOf(m_kind));
     grid()->setFooterVisible(true);
     if (m_kind.audits()) {
-        connect(addToolButton(QStringLiteral("btnConfir"), QStringLiteral("审核")), &QPushButton::clicked,
-                this, &MoneyListPage::auditRecord);
-        connect(addToolButton(QStringLiteral("btnCancel"), QStringLiteral("去审")), &QPushButton::clicked,
-                this, &MoneyListPage::unauditRecord);
+        connect(addToolButton(QStringLiteral("btnSh"), QStringLiteral("审核")), &QPushButton::clicked, this,
+                &MoneyListPage::auditRecord);
+        connect(addToolButton(QStringLiteral("btnNoSh"), QStringLiteral("去审")), &QPushButton::clicked, this,
+                &MoneyListPage::unauditRecord);
         grid()->model()->setRowColor([](const RowsModel& m, int row) {
             return m.value(row, QStringLiteral("ISSH")).toBool() ? QColor(Qt::black) : QColor(0, 0, 192);
         });

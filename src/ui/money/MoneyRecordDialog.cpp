@@ -18,6 +18,7 @@
 
 #include "common/Messenger.h"
 #include "common/TextUtil.h"
+#include "core/admin/RightsCheck.h"
 #include "data/Dm.h"
 #include "data/fb/DbError.h"
 #include "ui/masterdata/EditDialogSteps.h"
@@ -202,10 +203,10 @@ void MoneyRecordDialog::fillDefaults()
         fillAccounts();
     if (m_cbbSZType)
         m_cbbSZType->setCurrentIndex(-1);
-    saveButton()->setEnabled(true);
+    saveButton()->setEnabled(allows("btnAdd"));
     addButton()->setEnabled(false);
     if (m_btnAudit)
-        m_btnAudit->setEnabled(true);
+        m_btnAudit->setEnabled(allows("btnSh"));
 }
 
 void MoneyRecordDialog::loadRecord(const QString& code)
@@ -228,9 +229,9 @@ void MoneyRecordDialog::loadRecord(const QString& code)
         m_cbbSZType->setCurrentIndex(m_cbbSZType->findText(r->szType.trimmed()));
     if (QLineEdit* fee = edit(QStringLiteral("edtFeeType")))
         fee->setText(r->feeType);
-    saveButton()->setEnabled(!r->isSh);
+    saveButton()->setEnabled(!r->isSh && allows("btnMod"));
     if (m_btnAudit)
-        m_btnAudit->setEnabled(!r->isSh);
+        m_btnAudit->setEnabled(!r->isSh && allows("btnSh"));
 }
 
 core::MoneyRecord MoneyRecordDialog::collect() const
@@ -250,6 +251,11 @@ core::MoneyRecord MoneyRecordDialog::collect() const
     r.money = Decimal::fromString(edit(QStringLiteral("edtMoney"))->text());
     r.note = m_edtNote->toPlainText();
     return r;
+}
+
+bool MoneyRecordDialog::allows(const char* control) const
+{
+    return core::rightAllows(m_kind.menuName, QLatin1String(control));
 }
 
 bool MoneyRecordDialog::checkInput()
@@ -312,7 +318,7 @@ void MoneyRecordDialog::saveRecord()
     }
     saveButton()->setEnabled(false);
     if (isNew)
-        addButton()->setEnabled(true);
+        addButton()->setEnabled(allows("btnAdd"));
     m_savedHere = true;
     ShowTip(QStringLiteral("已成功保存为草稿单据，需【审核】后单据才能生效入账。"));
 }

@@ -54,6 +54,8 @@ protected:
     void loadRecord(const QString& code) override;
 
 private:
+    /// Whether the operator's rights allow the list button `control` of this kind's window.
+    bool allows(const char* control) const;
     core::MoneyRecord collect() const;
     void fillAccounts(const QString& keep = {});
     void pickPartner();

@@ -20,7 +20,9 @@
 #include <QVBoxLayout>
 
 #include "common/Messenger.h"
+#include "core/admin/RightsCheck.h"
 #include "core/bills/BillService.h"
+#include "ui/bills/BillHeaderTexts.h"
 #include "core/bills/NumberFormats.h"
 #include "core/money/MoneyService.h"
 #include "data/Dm.h"
@@ -122,7 +124,7 @@ void ReceiptBillForm::buildUi()
     };
     m_btnSave = button("btnSave", "保存");
     m_btnAudit = button("btnSH", "审核");
-    QPushButton* print = button("btnPrint", "打印");
+    m_btnPrint = button("btnPrint", "打印");
     m_btnSelect = button("btnSelectSP", "选择单据");
     m_btnDelRow = button("btnDelRow", "删除选中行");
     QPushButton* del = m_btnDelRow;
@@ -181,6 +183,7 @@ void ReceiptBillForm::buildUi()
     m_chkAdvance->setObjectName(QStringLiteral("chkYsYf"));
     m_edtTotal = edit("edtBillMoney", true);
     m_edtNote = edit("edtNote", false);
+    limitHeaderTexts(m_kind, headerTextFields());
     put(0, 0, QStringLiteral("单据编号"), m_edtCode);
     put(0, 1, QStringLiteral("业务日期"), m_dDate);
     put(0, 2, QStringLiteral("自定义单号"), m_edtMyCode);
@@ -226,7 +229,7 @@ void ReceiptBillForm::buildUi()
 
     connect(m_btnSave, &QPushButton::clicked, this, &ReceiptBillForm::saveClicked);
     connect(m_btnAudit, &QPushButton::clicked, this, &ReceiptBillForm::auditClicked);
-    connect(print, &QPushButton::clicked, this, &ReceiptBillForm::print);
+    connect(m_btnPrint, &QPushButton::clicked, this, &ReceiptBillForm::print);
     connect(m_btnSelect, &QPushButton::clicked, this, &ReceiptBillForm::selectBills);
     connect(del, &QPushButton::clicked, this, [this] {
         const int row = m_grid->currentRow();
@@ -462,8 +465,11 @@ void ReceiptBillForm::applyMode()
     const bool editable = m_opt != ViewMode && !m_audited;
     m_stamp->setVisible(m_audited);
     m_stampNo->setVisible(!m_audited);
-    m_btnSave->setEnabled(editable);
-    m_btnAudit->setEnabled(!m_audited);
+    // A withheld right keeps its button off whatever the state (the service refuses too).
+    const QString control = m_opt == NewMode ? QStringLiteral("btnAdd") : QStringLiteral("btnMod");
+    m_btnSave->setEnabled(editable && core::rightAllows(m_kind.menuName, control));
+    m_btnAudit->setEnabled(!m_audited && core::rightAllows(m_kind.menuName, QStringLiteral("btnSh")));
+    m_btnPrint->setEnabled(core::rightAllows(m_kind.menuName, QStringLiteral("btnPrint")));
     m_btnSelect->setEnabled(editable);
     m_btnDelRow->setEnabled(editable);
     m_dDate->setEnabled(editable);
@@ -598,7 +604,12 @@ bool ReceiptBillForm::checkBill()
         ShowWarning(QStringLiteral("表格中的业务单据信息填写不完整。"));
         return false;
     }
-    return true;
+    return checkHeaderTexts(m_kind, document().header, headerTextFields());
+}
+
+HeaderTextFields ReceiptBillForm::headerTextFields() const
+{
+    return {{QStringLiteral("MYBILLCODE"), m_edtMyCode}, {QStringLiteral("BILLNOTE"), m_edtNote}};
 }
 
 bills::BillDocument ReceiptBillForm::document() const

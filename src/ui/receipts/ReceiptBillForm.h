@@ -4,6 +4,8 @@
 
 #include <QDialog>
 
+#include "ui/bills/BillHeaderTexts.h"
+
 #include "core/bills/BillDocument.h"
 #include "core/bills/Settlement.h"
 #include "ui/receipts/SelectBillDialog.h"
@@ -93,6 +95,7 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
+    HeaderTextFields headerTextFields() const;
     void buildUi();
     /// Writes the checked bill; false after the reason was shown.
     bool store();
@@ -129,6 +132,7 @@ private:
     QTableWidget* m_grid = nullptr;
     QPushButton* m_btnSave = nullptr;
     QPushButton* m_btnAudit = nullptr;
+    QPushButton* m_btnPrint = nullptr;
     QPushButton* m_btnSelect = nullptr;
     QPushButton* m_btnDelRow = nullptr;
 };

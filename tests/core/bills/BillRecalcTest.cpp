@@ -251,3 +251,34 @@ TEST(BillConvert, GridToLinesAndBack)
     completeTotals(billKind(KindId::SalesReturn), doc);
     EXPECT_EQ(doc.header.ysMoney, Decimal::fromInt(22)); // returns owe the whole amount
 }
+
+// The count format a new installation writes has no decimals; a discount shown in it would read
+// "1" and the next save would store 1 while the discounted price stayed.
+TEST(BillConvert, DiscountsKeepTheirPlacesUnderACountFormatWithoutDecimals)
+{
+    NumberFormats noDecimals;
+    noDecimals.count = QStringLiteral("0.");
+    BillLine l;
+    l.sh = 1;
+    l.spCode = QStringLiteral("G1");
+    l.price = Decimal::fromInt(20);
+    l.qty = Decimal::fromInt(3);
+    l.jk = Decimal::fromString(QStringLiteral("0.95"));
+    l.jkPrice = Decimal::fromInt(19);
+    l.money = Decimal::fromInt(57);
+
+    BillGrid g(LineLayout::PricedDiscount);
+    fillGridFromLines(g, {l}, noDecimals);
+    const int jk = g.columns().jk;
+    EXPECT_EQ(g.cell(0, jk), QStringLiteral("0.95"));
+    EXPECT_EQ(g.cell(0, LayoutColumns::kQty), QStringLiteral("3"));
+    EXPECT_EQ(noDecimals.cellText(g.columns(), jk, QStringLiteral("0.9")), QStringLiteral("0.90"));
+    const std::vector<BillLine> back = linesFromGrid(g);
+    ASSERT_EQ(back.size(), 1u);
+    EXPECT_EQ(back[0].jk, l.jk);
+
+    NumberFormats fourPlaces;
+    fourPlaces.count = QStringLiteral("0.0000");
+    EXPECT_EQ(fourPlaces.discountText(Decimal::fromString(QStringLiteral("0.955"))),
+              QStringLiteral("0.9550"));
+}

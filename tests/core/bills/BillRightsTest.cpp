@@ -33,7 +33,7 @@ OperatorRights::Row row(int key, int up, const char* name, bool granted, int ifF
 
 TEST(BillRights, TheCatalogueGovernsTheButtonsOfEveryTradeBillList)
 {
-    for (const int list : {301, 302, 303, 401, 402, 403}) {
+    for (const int list : {301, 302, 303, 401, 402, 403, 601, 602, 603, 604, 605, 606, 607}) {
         QStringList controls;
         for (const RightEntry& r : rightsCatalogue())
             if (r.upKey == list)

@@ -273,3 +273,48 @@ TEST(BillService, AFailingLineRollsTheWholeAuditBack)
     EXPECT_THROW(svc.saveNew(XS, broken), fb::DbError);
     EXPECT_EQ(f.value(QStringLiteral("SELECT COUNT(*) FROM BUSBILL")).toInt(), 1);
 }
+
+// A header text longer than its column is refused by the service with the field's name, new
+// or edited, before anything is written; the engine's truncation error never reaches the user.
+TEST(BillService, AHeaderTextTooLongForItsColumnIsRefusedNamingTheField)
+{
+    BillFixture f;
+    BillService svc(f.dm());
+    const QString hundredOne(101, QLatin1Char('x'));
+    const struct
+    {
+        KindId kind;
+        void (*set)(BillHeader&, const QString&);
+        const char* message;
+    } cases[] = {
+        {KindId::SalesDelivery, [](BillHeader& h, const QString& t) { h.myCode = t; },
+         "自定义单号太长，最多只能输入100个字。"},
+        {KindId::SalesDelivery, [](BillHeader& h, const QString& t) { h.cusPhone = t; },
+         "联系电话太长，最多只能输入100个字。"},
+        {KindId::SalesDelivery,
+         [](BillHeader& h, const QString& t) { h.billNote = t + t + t + t + t + t + t + t + t + t; },
+         "摘要说明太长，最多只能输入1000个字。"},
+        {KindId::PurchaseReceipt, [](BillHeader& h, const QString& t) { h.fpCode = t; },
+         "发票号码太长，最多只能输入100个字。"},
+    };
+    for (const auto& c : cases) {
+        BillDocument doc = BillFixture::bill(c.kind, {{"G1", "1", "10"}});
+        c.set(doc.header, hundredOne);
+        const qint64 before = f.value(QStringLiteral("SELECT COUNT(*) FROM BUSBILL")).toLongLong();
+        try {
+            svc.saveNew(billKind(c.kind), doc);
+            ADD_FAILURE() << c.message;
+        } catch (const fb::DbError& e) {
+            EXPECT_EQ(e.message(), QString::fromUtf8(c.message));
+        }
+        EXPECT_EQ(f.value(QStringLiteral("SELECT COUNT(*) FROM BUSBILL")).toLongLong(), before);
+    }
+    // Exactly the width fits, in Chinese characters too; an edit is checked the same way.
+    BillDocument doc = BillFixture::bill(KindId::SalesDelivery, {{"G1", "1", "10"}});
+    doc.header.myCode = QString(100, QChar(0x4E2D));
+    const QString code = svc.saveNew(billKind(KindId::SalesDelivery), doc);
+    doc.header.code = code;
+    doc.header.cusMan = QString(201, QLatin1Char('m'));
+    EXPECT_THROW(svc.saveEdited(billKind(KindId::SalesDelivery), doc), fb::DbError);
+    EXPECT_EQ(svc.load(billKind(KindId::SalesDelivery), code)->header.cusMan, QString());
+}

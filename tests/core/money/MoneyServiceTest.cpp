@@ -1,6 +1,8 @@
 #include <QFileInfo>
 #include <QProcess>
 
+#include <functional>
+
 #include <gtest/gtest.h>
 
 #include "core/admin/OperatorRights.h"
@@ -356,4 +358,50 @@ TEST(MoneyService, AnOperatorWithoutTheListsRightIsRefusedByTheService)
     EXPECT_EQ(f.partner("K001", "YSMONEY"), Decimal()); // nothing moved
     EXPECT_EQ(f.svc.audit(ys, code, QStringLiteral("admin")), MoneyOutcome::Done);
     EXPECT_EQ(f.partner("K001", "YSMONEY"), dec("300"));
+}
+
+// The buttons of a money list are rights of their own: a clerk who may enter and change
+// income and expense records is refused their audit, un-audit and deletion by the service.
+TEST(MoneyService, AClerkWithoutTheAuditAndDeleteButtonsEntersRecordsButCannotAuditOrDeleteThem)
+{
+    MoneyFixture f;
+    const MoneyKind& sz = moneyKind(MoneyKindId::SzMoney);
+    const MoneyKind& ys = moneyKind(MoneyKindId::YsMoney);
+    const QString audited = f.add(MoneyKindId::YsMoney, "40"); // as admin
+    ASSERT_EQ(f.svc.audit(ys, audited, QStringLiteral("admin")), MoneyOutcome::Done);
+    const auto control = [](int key, int up, const char* name, bool on) {
+        return OperatorRights::Row{key, up, QString::fromLatin1(name), on, 0};
+    };
+    OperatorRights::current().setRows(QStringLiteral("E00001"),
+                                      {{6, 0, QStringLiteral("mm6"), true, 0},
+                                       {603, 6, QStringLiteral("mmYsMoney"), true, 1},
+                                       {607, 6, QStringLiteral("mmSZMoney"), true, 1},
+                                       control(60301, 603, "btnAdd", true),
+                                       control(60302, 603, "btnMod", true),
+                                       control(60303, 603, "btnDel", false),
+                                       control(60304, 603, "btnSh", false),
+                                       control(60305, 603, "btnNoSh", false),
+                                       control(60701, 607, "btnAdd", true),
+                                       control(60702, 607, "btnMod", false),
+                                       control(60703, 607, "btnDel", false),
+                                       control(60704, 607, "btnSh", false),
+                                       control(60705, 607, "btnNoSh", false)});
+    MoneyRecord draft = f.record(MoneyKindId::YsMoney, "25");
+    EXPECT_FALSE(f.svc.insert(ys, draft, QStringLiteral("clerk")).has_value()) << "新建 is granted";
+    const std::pair<const char*, std::function<void()>> refused[] = {
+        {"审核", [&] { f.svc.audit(ys, draft.code, QStringLiteral("clerk")); }},
+        {"去审", [&] { f.svc.unaudit(ys, audited, QStringLiteral("clerk")); }},
+        {"删除", [&] { f.svc.remove(ys, draft.code); }},
+        {"修改 (收支)",
+         [&] {
+             MoneyRecord r = f.record(MoneyKindId::SzMoney, "5");
+             f.svc.update(sz, r, QStringLiteral("clerk"));
+         }},
+    };
+    for (const auto& [what, action] : refused)
+        EXPECT_THROW(action(), RightWithheld) << what;
+    OperatorRights::current().reset();
+    EXPECT_TRUE(f.svc.find(ys, draft.code).has_value()) << "the refused deletion left the draft";
+    EXPECT_FALSE(f.svc.find(ys, draft.code)->isSh);
+    EXPECT_TRUE(f.svc.find(ys, audited)->isSh);
 }

@@ -406,6 +406,107 @@ TEST(InOutReports, SummaryAgreesWithTheStockAndTheDetail)
 
 namespace {
 
+// Every cell as stored: NULL apart from an empty text, blanks kept, numbers as plain decimals.
+QStringList exactRows(const fb::ResultSet& rs)
+{
+    QStringList out;
+    for (const auto& row : rs.rows) {
+        QStringList cells;
+        for (const QVariant& v : row)
+            cells << (v.isNull() ? QStringLiteral("<NULL>")
+                      : v.metaType() == QMetaType::fromType<Decimal>()
+                          ? v.value<Decimal>().toPlainString()
+                          : QLatin1Char('[') + v.toString() + QLatin1Char(']'));
+        out << cells.join(QLatin1Char('|'));
+    }
+    out.sort();
+    return out;
+}
+
+// One kind's lines of the bills of a day.
+void setLineTexts(BillFixture& f, KindId kind, const char* date, const char* goods,
+                  const QString& assignments)
+{
+    const bills::BillKind& k = bills::billKind(kind);
+    f.exec(QStringLiteral("UPDATE %1 b SET %2 WHERE b.SPCODE='%3' AND EXISTS (SELECT 1 FROM %4 a WHERE "
+                          "a.BILLCODE=b.BILLCODE AND a.DDATE='%5')")
+               .arg(k.lineTable, assignments, QString::fromLatin1(goods), k.headerTable,
+                    QString::fromLatin1(date)));
+}
+
+} // namespace
+
+// The summary's statement (lines with their stock row's texts grouped by the stock row alone)
+// gives exactly the rows of the plain grouping by the eight goods and warehouse columns: a
+// goods renamed between bills, texts NULL on the line and empty on the stock row and the
+// other way round, a line without a stock row, over periods and filters.
+TEST(InOutReports, SummaryEqualsThePlainGrouping)
+{
+    InOutWorld w;
+    // 总仓/G2: one purchase line without a colour (NULL), the stock row's colour empty; the
+    // stocktake line's colour empty as well, so it matches the stock row and the purchase
+    // line does not.
+    setLineTexts(w.f, KindId::PurchaseReceipt, "2026-03-02", "G2", QStringLiteral("SPCOLOR=NULL"));
+    setLineTexts(w.f, KindId::Stocktake, "2026-03-12", "G2", QStringLiteral("SPCOLOR=''"));
+    w.f.exec(QStringLiteral("UPDATE STOCKINFO SET SPCOLOR='' WHERE CKNAME='总仓' AND SPCODE='G2'"));
+    // G3: the stock row's size NULL, the lines' sizes empty on the issue, NULL on the receipt.
+    w.f.exec(QStringLiteral("UPDATE STOCKINFO SET SPKG=NULL WHERE SPCODE='G3'"));
+    setLineTexts(w.f, KindId::OtherIssue, "2026-03-07", "G3", QStringLiteral("SPKG=''"));
+    setLineTexts(w.f, KindId::OtherReceipt, "2026-03-06", "G3", QStringLiteral("SPKG=NULL"));
+    // G4: every text NULL on the stock row and on the first production receipt, a new brand
+    // on the second.
+    w.f.exec(QStringLiteral("UPDATE STOCKINFO SET SPNAME=NULL, SPKG=NULL, SPDW=NULL, SPCOLOR=NULL, "
+                            "SPPINPAI=NULL, SPSN=NULL WHERE SPCODE='G4'"));
+    setLineTexts(w.f, KindId::ProductionReceipt, "2026-03-10", "G4",
+                 QStringLiteral("SPNAME=NULL, SPKG=NULL, SPDW=NULL, SPCOLOR=NULL, SPPINPAI=NULL, SPSN=NULL"));
+    setLineTexts(w.f, KindId::ProductionReceipt, "2026-03-31", "G4", QStringLiteral("SPPINPAI='新牌'"));
+    // The transfer's receiving side renamed too: 分仓/G1 has lines of two names.
+    setLineTexts(w.f, KindId::PurchaseReturn, "2026-03-03", "G1", QStringLiteral("SPSN='旧条码'"));
+    // A pair without a stock row moved in April.
+    w.save(KindId::OtherReceipt, "2026-04-02", {{"G3", "1", "1"}}, true, 0, QStringLiteral("分仓"));
+    w.f.exec(QStringLiteral("DELETE FROM STOCKINFO WHERE CKNAME='分仓' AND SPCODE='G3'"));
+
+    ReportDescription plain = *findReport(QStringLiteral("TfrmInOutSum"));
+    plain.variants[0].sql = inOutSummaryPlainSql();
+    ASSERT_NE(plain.variants[0].sql, findReport(QStringLiteral("TfrmInOutSum"))->variants[0].sql);
+
+    const struct
+    {
+        const char* from;
+        const char* to;
+        std::vector<std::pair<const char*, const char*>> filters;
+        int rows; // of either form, to show the case is not empty by accident
+    } cases[] = {
+        {"2026-02-01", "2026-02-28", {}, 0},
+        {"2026-03-01", "2026-03-31", {}, 10},
+        {"2026-03-01", "2026-04-30", {}, 10},
+        {"2026-03-20", "2026-03-31", {}, 2},
+        {"2026-01-01", "2026-12-31", {{"cbbSpCode", "G1"}}, 4},
+        {"2026-03-01", "2026-03-31", {{"cbbSpName", "改名G1"}}, 1},
+        {"2026-03-01", "2026-03-31", {{"cbbCK", "总仓"}, {"cbbSpCode", "G2"}}, 2},
+        {"2026-03-01", "2026-03-31", {{"cbbPinPai", "新牌"}}, 1},
+        {"2026-03-01", "2026-03-31", {{"cbbColor", " "}, {"cbbSn", ""}}, 10},
+        {"2026-04-01", "2026-04-30", {{"cbbCK", "分仓"}}, 0},
+    };
+    fb::Connection& c = w.f.dm().connection();
+    for (const auto& cs : cases) {
+        SCOPED_TRACE(std::string(cs.from) + " " + cs.to);
+        ReportRequest r = defaultRequest(plain, day(cs.from));
+        r.from = day(cs.from);
+        r.to = day(cs.to);
+        for (const auto& [k, v] : cs.filters)
+            r.filters.emplace_back(QString::fromUtf8(k), QString::fromUtf8(v));
+        const fb::ResultSet expected = runReport(c, buildStatement(plain, r));
+        const fb::ResultSet fast =
+            runReport(c, buildStatement(*findReport(QStringLiteral("TfrmInOutSum")), r));
+        EXPECT_EQ(fast.columns, expected.columns);
+        EXPECT_EQ(exactRows(fast), exactRows(expected));
+        EXPECT_EQ(expected.size(), cs.rows) << exactRows(expected).join(QLatin1Char('\n')).toStdString();
+    }
+}
+
+namespace {
+
 QString adminProgram()
 {
     const QString self = QFileInfo(QStringLiteral("/proc/self/exe")).canonicalFilePath();

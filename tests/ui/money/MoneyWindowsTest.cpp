@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include "core/admin/OperatorRights.h"
 #include "data/fb/ResultSet.h"
 #include "data/fb/Transaction.h"
 #include "support/ScriptedMessenger.h"
@@ -181,4 +182,42 @@ TEST(MoneyWindows, IncomeAndExpenseFilteredByTheRadioButtons)
     EXPECT_EQ(page.grid()->model()->rowCount(), 2);
     page.findChild<QRadioButton*>(QStringLiteral("rbAll"))->click();
     EXPECT_EQ(page.grid()->model()->rowCount(), 3);
+}
+
+// A clerk who may enter advance payments but not audit, un-audit or delete them: the list's
+// buttons stay off, and the dialog never turns its 审核 on, not even after a save.
+TEST(MoneyWindows, WithheldButtonsStayOffInTheListAndTheDialog)
+{
+    MoneyWindows w;
+    const auto row = [](int key, int up, const char* name, bool on, int ifForm = 0) {
+        return core::OperatorRights::Row{key, up, QString::fromLatin1(name), on, ifForm};
+    };
+    core::OperatorRights::current().setRows(
+        QStringLiteral("E00001"),
+        {row(6, 0, "mm6", true), row(604, 6, "mmYfMoney", true, 1), row(60401, 604, "btnAdd", true),
+         row(60402, 604, "btnMod", true), row(60403, 604, "btnDel", false), row(60404, 604, "btnSh", false),
+         row(60405, 604, "btnNoSh", false), row(60406, 604, "btnPrint", true),
+         row(60407, 604, "btnExcel", true)});
+    struct Reset
+    {
+        ~Reset() { core::OperatorRights::current().reset(); }
+    } reset;
+    MoneyListPage page(core::MoneyKindId::YfMoney);
+    const auto enabled = [&page](const char* name) {
+        auto* b = page.findChild<QPushButton*>(QLatin1String(name));
+        return b && b->isEnabled();
+    };
+    EXPECT_TRUE(enabled("btnAdd"));
+    for (const char* name : {"btnSh", "btnNoSh", "btnDel"})
+        EXPECT_FALSE(enabled(name)) << name;
+
+    auto dlg = page.makeDialog();
+    dlg->addRecord();
+    EXPECT_FALSE(dlg->auditButton()->isEnabled());
+    MoneyWindows::fill(*dlg, QStringLiteral("80"));
+    dlg->saveRecord();
+    EXPECT_TRUE(
+        w.msgs.saw(Kind::Tip, QStringLiteral("已成功保存为草稿单据，需【审核】后单据才能生效入账。")));
+    EXPECT_FALSE(dlg->auditButton()->isEnabled()) << "a save must not turn a withheld button on";
+    EXPECT_TRUE(dlg->addButton()->isEnabled());
 }
