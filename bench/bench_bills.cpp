@@ -1,8 +1,9 @@
 // Bill engine benchmark on a generated account set (hemu-admin generate): the audit of a
-// 200-line sales delivery, opening the sales list on a month, and the stock recount in its
-// two formulations, each beside the same statements run by isql on the same database.
+// 200-line bill of every trade kind and opening the sales list on a month, each beside the same
+// statements run by isql on the same database; then, in alternating rounds (support/BillRounds),
+// the warehouse kinds, a receipt, the bill picker and the stock recount in its two formulations.
 //
-//   bench_bills [--home DIR] [--name NAME] [--runs R] [--no-recount]
+//   bench_bills [--home DIR] [--name NAME] [--runs R] [--rounds R] [--no-recount]
 //               [--bills N --lines N --goods N --partners N]
 //
 // Without --home a small set is generated in a temporary folder. isql's own start-up is
@@ -23,14 +24,13 @@
 #include "core/bills/BillKind.h"
 #include "core/bills/BillListQuery.h"
 #include "core/bills/BillService.h"
-#include "core/bills/Settlement.h"
-#include "core/bills/StockCheck.h"
 #include "core/setup/AccountSets.h"
 #include "core/setup/ProgramFolder.h"
 #include "data/Dm.h"
 #include "data/fb/Connection.h"
 #include "data/fb/ResultSet.h"
 #include "data/fb/Transaction.h"
+#include "support/BillRounds.h"
 #include "support/IsqlBaseline.h"
 #include "ui/bills/BillList.h"
 #include "ui/framework/DataGrid.h"
@@ -46,14 +46,6 @@ void print(const QString& s)
 {
     std::printf("%s\n", s.toUtf8().constData());
     std::fflush(stdout);
-}
-
-constexpr int kRecountRounds = 3;
-
-double median(std::vector<double> v)
-{
-    std::sort(v.begin(), v.end());
-    return v.empty() ? 0 : v[v.size() / 2];
 }
 
 double ms(QElapsedTimer& t)
@@ -109,33 +101,6 @@ QString moveScript(const QString& code, const fb::ResultSet& lines, const QStrin
 
 } // namespace
 
-/// What auditing (or un-auditing) a receipt runs, with its values written in: the guarded
-/// flip, the account, the lines read, and one increment per settled bill.
-QString receiptScript(const QString& code, const std::vector<std::pair<QString, Decimal>>& lines,
-                      Decimal total, bool audit)
-{
-    const int sign = audit ? 1 : -1;
-    QString s = QStringLiteral("UPDATE SKFKBILL SET ISSH=%1, SHMAN='admin' WHERE BILLCODE=%2 AND %3 AND "
-                               "BILLTYPE=1;\n")
-                    .arg(audit ? QStringLiteral("TRUE") : QStringLiteral("FALSE"), quoted(code),
-                         audit ? QStringLiteral("ISSH IS DISTINCT FROM TRUE") : QStringLiteral("ISSH=TRUE"));
-    s += QStringLiteral("SELECT CUSCODE, BANKCODE, BILLMONEY, YSYF FROM SKFKBILL WHERE BILLCODE=%1;\n")
-             .arg(quoted(code));
-    s += QStringLiteral("UPDATE ZLBANK SET BANKMONEY=COALESCE(BANKMONEY,0)+%1 WHERE BANKCODE='B001';\n")
-             .arg((total * Decimal::fromInt(sign)).toPlainString());
-    s += QStringLiteral("SELECT BUSBILLCODE, BILLTYPE, GETEDMONEY FROM SKFKBILL_2 WHERE BILLCODE=%1 ORDER BY "
-                        "BUSBILLCODE;\n")
-             .arg(quoted(code));
-    for (const auto& [bill, money] : lines) {
-        const QString d = (money * Decimal::fromInt(sign)).toPlainString();
-        s += QStringLiteral("UPDATE BUSBILL SET GETEDMONEY=COALESCE(GETEDMONEY,0)+%1, "
-                            "ISOVER=(COALESCE(YSMONEY,0)=COALESCE(GETEDMONEY,0)+%1) WHERE BILLCODE=%2 AND "
-                            "BILLTYPE='XS';\n")
-                 .arg(d, quoted(bill));
-    }
-    return s + QStringLiteral("COMMIT;\n");
-}
-
 int main(int argc, char** argv)
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
@@ -144,6 +109,7 @@ int main(int argc, char** argv)
     QString home;
     QString name = QStringLiteral("bench");
     int runs = 10;
+    int roundCount = 5;
     bool recount = true;
     bills::GenerateOptions gen;
     gen.goods = 2000;
@@ -161,6 +127,8 @@ int main(int argc, char** argv)
             name = v;
         else if (a == QLatin1String("--runs"))
             runs = std::max(1, v.toInt());
+        else if (a == QLatin1String("--rounds"))
+            roundCount = std::max(1, v.toInt());
         else if (a == QLatin1String("--bills"))
             gen.bills = v.toInt();
         else if (a == QLatin1String("--lines"))
@@ -262,6 +230,7 @@ int main(int argc, char** argv)
         core::ListQuery list;
     };
     std::vector<KindFigures> kinds;
+    std::vector<std::pair<const bills::BillKind*, QString>> drafts{{&xs, code}}; // deleted at the end
     // The generator numbers customers first, so the last partner is a supplier.
     const fb::ResultSet supplier =
         fb::select(c, QStringLiteral("SELECT FIRST 1 CUSCODE, CUSNAME FROM ZLCUSTOM ORDER BY CUSCODE DESC"));
@@ -276,6 +245,7 @@ int main(int argc, char** argv)
             other.header.cusName = supplier.value(0, 1).toString();
         }
         const QString otherCode = svc.saveNew(*f.kind, other);
+        drafts.emplace_back(f.kind, otherCode);
         for (int i = 0; i < runs; ++i) {
             t.restart();
             svc.audit(*f.kind, otherCode, false);
@@ -297,61 +267,6 @@ int main(int argc, char** argv)
         kinds.push_back(std::move(f));
     }
 
-    // A receipt settling half of each of 200 open deliveries: audit + un-audit.
-    const bills::BillKind& skKind = bills::billKind(bills::KindId::SalesReceipt);
-    const fb::ResultSet open = fb::select(
-        c,
-        QStringLiteral("SELECT FIRST 200 BILLCODE, YSMONEY-GETEDMONEY FROM BUSBILL WHERE BILLTYPE='XS' AND "
-                       "ISSH=TRUE AND ISOVER=FALSE AND YSMONEY>GETEDMONEY ORDER BY BILLCODE"));
-    bills::BillDocument receipt;
-    receipt.header.date = QDate::currentDate();
-    receipt.header.billMan = QStringLiteral("admin");
-    receipt.header.cusCode = QStringLiteral("K00001");
-    receipt.header.bankCode = QStringLiteral("B001");
-    std::vector<std::pair<QString, Decimal>> settled;
-    for (int r = 0; r < open.size(); ++r) {
-        bills::BillLine l;
-        l.sh = r + 1;
-        l.refCode = open.value(r, 0).toString().trimmed();
-        l.refType = QStringLiteral("销售送货单");
-        l.money = (fb::toDecimal(open.value(r, 1)) * Decimal::fromString(QStringLiteral("0.5"))).rounded(2);
-        receipt.header.billMoney += l.money;
-        receipt.lines.push_back(l);
-        settled.emplace_back(l.refCode, l.money);
-    }
-    const QString skCode = svc.saveNew(skKind, receipt);
-    double skAuditMs = 0;
-    double skUnauditMs = 0;
-    for (int i = 0; i < runs; ++i) {
-        t.restart();
-        svc.audit(skKind, skCode, false);
-        skAuditMs += ms(t);
-        t.restart();
-        svc.unaudit(skKind, skCode);
-        skUnauditMs += ms(t);
-    }
-    skAuditMs /= runs;
-    skUnauditMs /= runs;
-
-    // The bill picker of a customer with (up to) 5 000 open bills: the generated deliveries are
-    // given to one customer, audited and unsettled.
-    {
-        fb::Transaction tx(c);
-        fb::exec(tx, QStringLiteral(
-                         "UPDATE BUSBILL SET CUSCODE='KPICK', ISSH=TRUE, ISOVER=FALSE WHERE BILLCODE IN "
-                         "(SELECT FIRST 5000 BILLCODE FROM BUSBILL WHERE BILLTYPE='XS' ORDER BY BILLCODE)"));
-        tx.commit();
-    }
-    const auto picker =
-        bills::openBillsStatement(bills::settleSide(bills::KindId::SalesReceipt), QStringLiteral("KPICK"),
-                                  QDate(2000, 1, 1), QDate(2100, 1, 1));
-    fb::select(c, picker.first, picker.second); // untimed, as for the lists
-    int pickerRows = 0;
-    t.restart();
-    for (int i = 0; i < runs; ++i)
-        pickerRows = fb::select(c, picker.first, picker.second).size();
-    const double pickerMs = ms(t) / runs;
-
     // Opening the sales list on the current month: the window, and its statement alone.
     const bills::BillSearch month = bills::BillSearch::thisMonth();
     const core::ListQuery listQuery = bills::billListQuery(xs, month);
@@ -368,23 +283,6 @@ int main(int argc, char** argv)
     }
     const double listWindowMs = ms(t) / runs;
 
-    // The stock recount, both formulations; they must agree.
-    std::map<bills::StockKey, Decimal> byUnion;
-    std::map<bills::StockKey, Decimal> byCase;
-    double unionMs = 0;
-    double caseMs = 0;
-    if (recount) {
-        // Both sides start from a file the system has cached: the first reader of the two
-        // million lines would otherwise pay for the disk on the engine's side alone.
-        for (const char* table : {"BUSBILL", "BUSBILL_2", "RKBILL_2", "LRBILL_2", "DBBILL_2", "PDBILL_2"})
-            fb::scalar(c, QStringLiteral("SELECT COUNT(*) FROM ") + QLatin1String(table));
-        t.restart();
-        byUnion = bills::recountStock(c, bills::RecountForm::UnionOfGroups);
-        unionMs = ms(t);
-        byCase = bills::recountStock(c, bills::RecountForm::SingleCase); // the comparison
-    }
-    const bool same = byUnion == byCase;
-
     const fb::ResultSet lines =
         fb::select(c, QStringLiteral("SELECT * FROM BUSBILL_2 WHERE BILLCODE=:c ORDER BY SH"),
                    {{QStringLiteral("c"), code}});
@@ -394,14 +292,6 @@ int main(int argc, char** argv)
     const double base = isqlSeconds(db, QStringLiteral("SELECT 1 FROM RDB$DATABASE;\n"));
     const QString pair = moveScript(code, lines, ck, true) + moveScript(code, lines, ck, false);
     const double isqlPairMs = (isqlSeconds(db, pair.repeated(runs)) - base) * 1000 / runs;
-    const double isqlPickerMs =
-        (isqlSeconds(
-             db, (bench::withLiterals(picker.first, picker.second) + QStringLiteral(";\n")).repeated(runs)) -
-         base) *
-        1000 / runs;
-    const QString receiptPair = receiptScript(skCode, settled, receipt.header.billMoney, true) +
-                                receiptScript(skCode, settled, receipt.header.billMoney, false);
-    const double isqlReceiptMs = (isqlSeconds(db, receiptPair.repeated(runs)) - base) * 1000 / runs;
     const double isqlListMs =
         (isqlSeconds(db, (bench::withLiterals(listQuery.sql(), listQuery.params) + QStringLiteral(";\n"))
                              .repeated(runs)) -
@@ -415,35 +305,6 @@ int main(int argc, char** argv)
                  (bench::withLiterals(f.list.sql(), f.list.params) + QStringLiteral(";\n")).repeated(runs)) -
              base) *
             1000 / runs);
-    double isqlUnionMs = 0;
-    double isqlCaseMs = 0;
-    if (recount) {
-        isqlUnionMs = (isqlSeconds(db, bills::stockRecountSql(bills::RecountForm::UnionOfGroups) +
-                                           QStringLiteral(";\n")) -
-                       base) *
-                      1000;
-        // The kept formulation is timed in alternating rounds, a fresh attachment of ours and
-        // a fresh isql each, and the medians compared: single runs of a 20-second statement
-        // vary by more than the difference being measured.
-        std::vector<double> ours;
-        std::vector<double> theirs;
-        const QString caseScript =
-            bills::stockRecountSql(bills::RecountForm::SingleCase) + QStringLiteral(";\n");
-        for (int round = 0; round < kRecountRounds; ++round) {
-            fb::Connection fresh;
-            fb::ConnectParams params;
-            params.database = db;
-            fresh.open(params);
-            t.restart();
-            bills::recountStock(fresh, bills::RecountForm::SingleCase);
-            ours.push_back(ms(t));
-            fresh.close();
-            theirs.push_back((isqlSeconds(db, caseScript) - base) * 1000);
-        }
-        caseMs = median(ours);
-        isqlCaseMs = median(theirs);
-    }
-
     print(QStringLiteral("save of a 200-line delivery: %1 ms").arg(saveMs, 0, 'f', 1));
     print(QStringLiteral(
               "audit + un-audit of a 200-line delivery: engine %1 ms (%2 + %3), isql %4 ms, ratio %5")
@@ -453,20 +314,6 @@ int main(int argc, char** argv)
               .arg(isqlPairMs, 0, 'f', 1)
               .arg(ratio(auditMs + unauditMs, isqlPairMs)));
     print(QStringLiteral("audit throughput: delivery %1 lines/s").arg(200.0 / auditMs * 1000, 0, 'f', 0));
-    print(
-        QStringLiteral("audit + un-audit of a %1-line receipt: engine %2 ms (%3 + %4), isql %5 ms, ratio %6")
-            .arg(settled.size())
-            .arg(skAuditMs + skUnauditMs, 0, 'f', 1)
-            .arg(skAuditMs, 0, 'f', 1)
-            .arg(skUnauditMs, 0, 'f', 1)
-            .arg(isqlReceiptMs, 0, 'f', 1)
-            .arg(ratio(skAuditMs + skUnauditMs, isqlReceiptMs)));
-    print(
-        QStringLiteral("bill picker of a customer with %1 open bills: statement %2 ms, isql %3 ms, ratio %4")
-            .arg(pickerRows)
-            .arg(pickerMs, 0, 'f', 1)
-            .arg(isqlPickerMs, 0, 'f', 1)
-            .arg(ratio(pickerMs, isqlPickerMs)));
     for (size_t i = 0; i < kinds.size(); ++i) {
         const KindFigures& f = kinds[i];
         print(QStringLiteral("%1 (200 lines): audit %2 ms (%3 lines/s), un-audit %4 ms; list on the month "
@@ -487,20 +334,23 @@ int main(int argc, char** argv)
               .arg(listWindowMs, 0, 'f', 1)
               .arg(isqlListMs, 0, 'f', 1)
               .arg(ratio(listQueryMs, isqlListMs)));
-    if (!recount)
-        return 0;
-    print(
-        QStringLiteral(
-            "stock recount (%1 rows, formulations agree: %2): union of groups %3 ms (isql %4, ratio %5), "
-            "single pass with CASE, median of 3 alternating rounds %6 ms (isql %7, ratio %8), union/case %9")
-            .arg(byCase.size())
-            .arg(same ? QStringLiteral("yes") : QStringLiteral("NO"))
-            .arg(unionMs, 0, 'f', 0)
-            .arg(isqlUnionMs, 0, 'f', 0)
-            .arg(ratio(unionMs, isqlUnionMs))
-            .arg(caseMs, 0, 'f', 0)
-            .arg(isqlCaseMs, 0, 'f', 0)
-            .arg(ratio(caseMs, isqlCaseMs))
-            .arg(unionMs / std::max(caseMs, 0.001), 0, 'f', 2));
-    return same ? 0 : 1;
+    {
+        // The saved drafts go again, so that a generated set can be measured many times.
+        Dm again;
+        again.openFile(db);
+        again.userCode = again.userName = QStringLiteral("admin");
+        Dm::setCurrent(&again);
+        bills::BillService cleanup(again);
+        for (const auto& [kind, draft] : drafts)
+            cleanup.remove(*kind, draft);
+        Dm::setCurrent(nullptr);
+    }
+
+    // The figures timed in alternating rounds beside the replayed statements.
+    bench::BillRoundsOptions rounds;
+    rounds.db = db;
+    rounds.rounds = roundCount;
+    rounds.runs = runs;
+    rounds.recount = recount;
+    return bench::billRounds(rounds, print) ? 0 : 1;
 }

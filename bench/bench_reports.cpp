@@ -1,15 +1,16 @@
-// Report benchmark on a generated account set (hemu-admin generate): the stock view, the stock
-// recount, the sales statistics of a year by goods and by bill, profit per line of a month,
-// each beside isql running the same statement on the same file; and the peak memory of the
-// program while it shows a report of about a million rows.
+// Report benchmark on a generated account set (hemu-admin generate): the sales statistics of a
+// year by goods and by bill, per customer and handler, profit per bill of the year and per line
+// of a month, the receivable and payable counts and the account detail of the year, each in
+// alternating rounds beside isql running the same statement on the same file; then (unless
+// --no-stock) the stock view and the stock recount, and the peak memory of the program while it
+// shows a report of about a million rows.
 //
-//   bench_reports --home DIR --name NAME --year YYYY [--month M] [--rounds R]
-//                 [--inout [--summary-only]] [--part all|bills|details|counts]
+//   bench_reports --home DIR --name NAME --year YYYY [--month M] [--rounds R] [--windows W,W…]
+//                 [--no-stock] [--inout [--summary-only]] [--part all|bills|details|counts]
 //
-// Times are medians of R rounds; isql runs first, while this process has not opened the file
-// (the embedded engine lets one process at a time hold it), isql's own start-up measured with
-// an empty script and subtracted. "first rows" is the grid showing its
-// first block from an open cursor, "sums" the footer sums computed by the database.
+// Times are medians of R rounds, isql's own start-up measured with an empty script and
+// subtracted. "first rows" is the grid showing its first block from an open cursor, "sums" the
+// footer sums computed by the database.
 
 #include <algorithm>
 #include <cstdio>
@@ -30,6 +31,7 @@
 #include "core/reports/StockView.h"
 #include "data/Dm.h"
 #include "data/fb/ResultSet.h"
+#include "support/Alternate.h"
 #include "support/IsqlBaseline.h"
 #include "ui/framework/DataGrid.h"
 #include "ui/framework/RowsModel.h"
@@ -206,6 +208,107 @@ ReportStatement statementOf(const QString& window, const QDate& from, const QDat
     return buildStatement(d, r);
 }
 
+// The sales statistics and profit windows and the receivable, payable and account detail
+// windows, timed in alternating rounds (ours, isql, ours, …) with a fresh attachment of ours
+// per round, closed before isql opens the file. "first rows" is the grid showing its first
+// block from the open cursor, beside isql running (and printing) the whole statement; "sums"
+// the footer-sum statement on both sides.
+void salesAndBalanceRounds(const QString& db, int rounds, int year, int month, const QStringList& only)
+{
+    struct Session
+    {
+        Dm dm;
+        explicit Session(const QString& file)
+        {
+            dm.openFile(file);
+            Dm::setCurrent(&dm);
+        }
+        ~Session()
+        {
+            Dm::setCurrent(nullptr);
+            dm.disconnect();
+        }
+        Session(const Session&) = delete;
+        Session& operator=(const Session&) = delete;
+    };
+    const QDate yearFrom(year, 1, 1);
+    const QDate yearTo(year, 12, 31);
+    const QDate monthFrom(year, month, 1);
+    const QDate monthTo = monthFrom.addMonths(1).addDays(-1);
+    struct Case
+    {
+        const char* window;
+        QDate from;
+        QDate to;
+    };
+    const std::vector<Case> cases{
+        {"TfrmDaySale", yearFrom, yearTo},       {"TfrmMonthSale", yearFrom, yearTo},
+        {"TfrmYearSale", yearFrom, yearTo},      {"TfrmDaySaleBill", yearFrom, yearTo},
+        {"TfrmMonthSaleBill", yearFrom, yearTo}, {"TfrmYearSaleBill", yearFrom, yearTo},
+        {"TfrmKhSum", yearFrom, yearTo},         {"TfrmEmpSum", yearFrom, yearTo},
+        {"TfrmBillLRSum", yearFrom, yearTo},     {"TfrmSpLR", monthFrom, monthTo},
+        {"TfrmYsGetCount", yearFrom, yearTo},    {"TfrmYfGetCount", yearFrom, yearTo},
+        {"TfrmBankDetail", yearFrom, yearTo}};
+    print(QStringLiteral("alternating rounds (ours, isql, ours, …), medians of %1 rounds:").arg(rounds));
+    for (const Case& c : cases) {
+        const QString window = QString::fromLatin1(c.window);
+        if (!only.isEmpty() && !only.contains(window))
+            continue;
+        const ReportDescription& d = *findReport(window);
+        const ReportStatement st = statementOf(window, c.from, c.to);
+        const ReportStatement sums = sumStatement(d, st, 0);
+        const QString statementScript = bench::withLiterals(st.sql, st.params) + QStringLiteral(";\n");
+        const QString sumScript = bench::withLiterals(sums.sql, sums.params) + QStringLiteral(";\n");
+        int rows = 0;
+        // Ours: the grid's first block from a new cursor, `n` times on one fresh attachment.
+        const auto firstRows = [&](int n) {
+            Session s(db);
+            QElapsedTimer t;
+            t.start();
+            for (int i = 0; i < n; ++i) {
+                ui::DataGrid grid;
+                grid.setColumns(ui::gridColumns(d.variants[0].columns));
+                auto cursor = std::make_shared<ReportCursor>(s.dm.connection(), st);
+                grid.model()->load([cursor](int k, int) { return cursor->fetch(k); }, ui::kReportPageSize);
+                rows = grid.model()->rowCount();
+            }
+            return ms(t) / n;
+        };
+        const auto footer = [&](int n) {
+            Session s(db);
+            QElapsedTimer t;
+            t.start();
+            for (int i = 0; i < n; ++i)
+                reportSums(s.dm.connection(), d, st, 0);
+            return ms(t) / n;
+        };
+        // A statement of a few milliseconds is repeated inside each round (on both sides alike)
+        // until a round takes about a second, so that isql's start-up, subtracted, stays small.
+        const auto repeats = [](double probeMs) {
+            return std::clamp(int(1000 / std::max(probeMs, 1.0)), 1, 50);
+        };
+        const int firstReps = repeats(firstRows(1));
+        const int sumReps = repeats(footer(1));
+        const bench::Alternated first = bench::alternate(
+            rounds, false, [&] { return firstRows(firstReps); },
+            [&] { return bench::isqlMsPerRun(db, statementScript, firstReps); });
+        const bench::Alternated total = bench::alternate(
+            rounds, false, [&] { return footer(sumReps); },
+            [&] { return bench::isqlMsPerRun(db, sumScript, sumReps); });
+        const QString period = c.from.month() == c.to.month() ? c.from.toString(QStringLiteral("yyyy-MM"))
+                                                              : QString::number(c.from.year());
+        print(QStringLiteral("%1 %2 (%3), first %4 rows (%5 a round): %6")
+                  .arg(window, d.caption, period)
+                  .arg(rows)
+                  .arg(firstReps)
+                  .arg(first.text()));
+        print(QStringLiteral("%1 %2 (%3), sums (%4 a round): %5")
+                  .arg(window, d.caption, period)
+                  .arg(sumReps)
+                  .arg(total.text()));
+    }
+}
+
 // ---- The stock in/out summary and the three movement details (--inout runs only these) ----
 //
 // Each statement for the month and for the year: first rows and footer sums, beside isql
@@ -311,6 +414,7 @@ int benchInOut(Bench& b, int year, int month, bool summaryOnly)
     Dm::setCurrent(nullptr);
     return 0;
 }
+
 } // namespace
 
 int main(int argc, char* argv[])
@@ -324,8 +428,8 @@ int main(int argc, char* argv[])
     };
     const QString home = arg("--home", {});
     if (home.isEmpty()) {
-        print(QStringLiteral(
-            "usage: bench_reports --home DIR --name NAME --year YYYY [--month M] [--rounds R]"));
+        print(QStringLiteral("usage: bench_reports --home DIR --name NAME --year YYYY [--month M] [--rounds "
+                             "R] [--windows W,W…] [--no-stock] [--inout]"));
         return 2;
     }
     AppPaths::setProgramDir(home);
@@ -336,7 +440,6 @@ int main(int argc, char* argv[])
     const int month = arg("--month", QStringLiteral("12")).toInt();
     b.isqlBase = isqlSeconds(b.db, QStringLiteral("SELECT 1 FROM RDB$DATABASE;\n"));
     b.isqlBase = isqlSeconds(b.db, QStringLiteral("SELECT 1 FROM RDB$DATABASE;\n")); // warm
-    const QDate monthFrom(year, month, 1);
     if (args.contains(QStringLiteral("--inout")))
         return benchInOut(b, year, month, args.contains(QStringLiteral("--summary-only")));
     // --part bills (details, counts): only the bill detail and count windows.
@@ -348,6 +451,11 @@ int main(int argc, char* argv[])
     if (bills)
         return 0;
 
+    salesAndBalanceRounds(b.db, b.rounds, year, month,
+                          arg("--windows", {}).split(QLatin1Char(','), Qt::SkipEmptyParts));
+    if (args.contains(QStringLiteral("--no-stock")))
+        return 0;
+
     struct Case
     {
         QString title;
@@ -357,14 +465,6 @@ int main(int argc, char* argv[])
     static const ReportDescription stock = stockViewReport();
     std::vector<Case> cases{{QStringLiteral("stock view"), &stock,
                              buildStatement(stock, stockRequest(Settings{}, StockFilter{}))}};
-    for (const char* w : {"TfrmDaySale", "TfrmMonthSale", "TfrmYearSale", "TfrmDaySaleBill",
-                          "TfrmMonthSaleBill", "TfrmYearSaleBill"})
-        cases.push_back({QString::fromLatin1(w) + QStringLiteral(" (year %1)").arg(year),
-                         findReport(QString::fromLatin1(w)),
-                         statementOf(QString::fromLatin1(w), QDate(year, 1, 1), QDate(year, 12, 31))});
-    cases.push_back({QStringLiteral("TfrmSpLR (month %1-%2)").arg(year).arg(month),
-                     findReport(QStringLiteral("TfrmSpLR")),
-                     statementOf(QStringLiteral("TfrmSpLR"), monthFrom, monthFrom.addMonths(1).addDays(-1))});
 
     // isql first, while this process has not opened the file (the embedded engine lets one
     // process at a time hold it), then ours on the same statements.

@@ -6,6 +6,7 @@
 
 #include "data/fb/Connection.h"
 #include "data/fb/FbApi.h"
+#include "data/fb/StatementTrace.h"
 #include "data/fb/Transaction.h"
 
 using namespace Firebird;
@@ -125,9 +126,36 @@ Decimal toDecimal(const QVariant& v)
     }
 }
 
+namespace {
+
+StatementTrace& traceHook()
+{
+    static StatementTrace hook;
+    return hook;
+}
+
+} // namespace
+
+void setStatementTrace(StatementTrace trace)
+{
+    traceHook() = std::move(trace);
+}
+
+bool detail::tracing()
+{
+    return bool(traceHook());
+}
+
+void detail::traceStatement(const QString& sql, const Params& values)
+{
+    if (traceHook())
+        traceHook()(sql, values);
+}
+
 struct Query::Impl
 {
     Transaction& tx;
+    QString sql; // as written, kept for the trace
     IStatement* stmt = nullptr;
     IMessageMetadata* outMeta = nullptr;
     IResultSet* cursor = nullptr;
@@ -139,6 +167,8 @@ struct Query::Impl
     unsigned statementType = 0;
 
     explicit Impl(Transaction& t) : tx(t) {}
+
+    void trace() const;
 
     IAttachment* att() const { return tx.connection().attachment(); }
 
@@ -453,6 +483,8 @@ Query::Query(Transaction& tx, const QString& sql) : d(std::make_unique<Impl>(tx)
     if (!tx.isActive())
         throw DbError(QStringLiteral("transaction is not active"));
     auto [translated, names] = translateNamedParams(sql);
+    if (detail::tracing())
+        d->sql = sql;
     d->paramNames = names;
     d->params.assign(size_t(names.size()), QVariant());
     const QByteArray text = translated.toUtf8();
@@ -495,9 +527,20 @@ Query& Query::bindAt(int index, const QVariant& value)
     return *this;
 }
 
+void Query::Impl::trace() const
+{
+    if (!detail::tracing())
+        return;
+    Params values;
+    for (qsizetype i = 0; i < paramNames.size(); ++i)
+        values.emplace_back(paramNames[i], params[size_t(i)]);
+    detail::traceStatement(sql, values);
+}
+
 qint64 Query::execute()
 {
     close();
+    d->trace();
     return detail::guarded([&](ThrowStatusWrapper& st) {
         auto [inMeta, inBuffer] = d->buildInput(st);
         struct Release
@@ -517,6 +560,7 @@ qint64 Query::execute()
 void Query::open()
 {
     close();
+    d->trace();
     detail::guarded([&](ThrowStatusWrapper& st) {
         auto [inMeta, inBuffer] = d->buildInput(st);
         struct Release

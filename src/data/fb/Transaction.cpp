@@ -2,6 +2,7 @@
 
 #include "data/fb/Connection.h"
 #include "data/fb/FbApi.h"
+#include "data/fb/StatementTrace.h"
 
 using namespace Firebird;
 
@@ -47,6 +48,7 @@ void Transaction::commit()
 {
     if (!m_tra)
         throw DbError(QStringLiteral("transaction is not active"));
+    detail::traceStatement(QStringLiteral("COMMIT"), {});
     detail::guarded([&](ThrowStatusWrapper& st) { m_tra->commit(&st); });
     m_tra = nullptr;
 }
@@ -55,6 +57,7 @@ void Transaction::rollback()
 {
     if (!m_tra)
         return;
+    detail::traceStatement(QStringLiteral("ROLLBACK"), {});
     detail::guarded([&](ThrowStatusWrapper& st) { m_tra->rollback(&st); });
     m_tra = nullptr;
 }
