@@ -248,7 +248,8 @@ void salesAndBalanceRounds(const QString& db, int rounds, int year, int month, c
         {"TfrmKhSum", yearFrom, yearTo},         {"TfrmEmpSum", yearFrom, yearTo},
         {"TfrmBillLRSum", yearFrom, yearTo},     {"TfrmSpLR", monthFrom, monthTo},
         {"TfrmYsGetCount", yearFrom, yearTo},    {"TfrmYfGetCount", yearFrom, yearTo},
-        {"TfrmBankDetail", yearFrom, yearTo}};
+        {"TfrmBankDetail", yearFrom, yearTo},    {"TfrmSXCHDCount", yearFrom, yearTo},
+        {"TfrmCKJHDCount", yearFrom, yearTo},    {"TfrmOtherCount", yearFrom, yearTo}};
     print(QStringLiteral("alternating rounds (ours, isql, ours, …), medians of %1 rounds:").arg(rounds));
     for (const Case& c : cases) {
         const QString window = QString::fromLatin1(c.window);
