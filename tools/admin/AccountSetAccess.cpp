@@ -1,5 +1,7 @@
 #include "AccountSetAccess.h"
 
+#include <cstdio>
+
 #include <QFile>
 
 #include "common/AppPaths.h"
@@ -34,6 +36,33 @@ QString openAccountSet(Dm& dm, const QString& name)
     choice.dbName = n;
     choice.serverDir = catalogue.serverDir();
     dm.connect(choice);
+    return {};
+}
+
+void say(const QString& text)
+{
+    std::fprintf(stdout, "%s\n", text.toUtf8().constData());
+}
+
+void complain(const QString& text)
+{
+    std::fprintf(stderr, "%s\n", text.toUtf8().constData());
+}
+
+AdminSession::~AdminSession()
+{
+    if (m_current)
+        Dm::setCurrent(nullptr);
+}
+
+QString AdminSession::open(const QString& name)
+{
+    if (QString failure = openAccountSet(m_dm, name); !failure.isEmpty())
+        return failure;
+    m_dm.userCode = QStringLiteral("admin");
+    m_dm.userName = QStringLiteral("admin");
+    Dm::setCurrent(&m_dm);
+    m_current = true;
     return {};
 }
 

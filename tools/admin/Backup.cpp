@@ -1,5 +1,7 @@
 #include "Backup.h"
 
+#include "AccountSetAccess.h"
+
 #include <cstdio>
 
 #include <QDateTime>
@@ -16,15 +18,8 @@ namespace {
 using hemu::AppPaths;
 namespace bk = hemu::backup;
 
-void say(const QString& text)
-{
-    std::fprintf(stdout, "%s\n", text.toUtf8().constData());
-}
-
-void complain(const QString& text)
-{
-    std::fprintf(stderr, "%s\n", text.toUtf8().constData());
-}
+using hemu::admin::complain;
+using hemu::admin::say;
 
 /// The account-set file of a typed name, or empty (after a message) when there is none.
 QString existingAccountSet(const QString& name)

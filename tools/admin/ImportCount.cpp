@@ -20,15 +20,8 @@ namespace {
 
 using hemu::AppPaths;
 
-void say(const QString& text)
-{
-    std::fprintf(stdout, "%s\n", text.toUtf8().constData());
-}
-
-void complain(const QString& text)
-{
-    std::fprintf(stderr, "%s\n", text.toUtf8().constData());
-}
+using hemu::admin::complain;
+using hemu::admin::say;
 
 QString usage()
 {
@@ -75,18 +68,12 @@ int runImportCount(const QStringList& args)
         return 1;
     }
 
-    hemu::Dm dm;
-    if (const QString failure = hemu::admin::openAccountSet(dm, name); !failure.isEmpty()) {
+    hemu::admin::AdminSession session;
+    if (const QString failure = session.open(name); !failure.isEmpty()) {
         complain(failure);
         return 1;
     }
-    dm.userCode = QStringLiteral("admin");
-    dm.userName = QStringLiteral("admin");
-    hemu::Dm::setCurrent(&dm);
-    struct Reset
-    {
-        ~Reset() { hemu::Dm::setCurrent(nullptr); }
-    } reset;
+    hemu::Dm& dm = session.dm();
 
     const bool known =
         hemu::fb::scalar(dm.connection(), QStringLiteral("SELECT FIRST 1 1 FROM ZLCKINFO WHERE CKNAME=:ck"),

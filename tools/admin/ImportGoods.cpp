@@ -18,15 +18,8 @@ namespace {
 namespace core = hemu::core;
 using hemu::AppPaths;
 
-void say(const QString& text)
-{
-    std::fprintf(stdout, "%s\n", text.toUtf8().constData());
-}
-
-void complain(const QString& text)
-{
-    std::fprintf(stderr, "%s\n", text.toUtf8().constData());
-}
+using hemu::admin::complain;
+using hemu::admin::say;
 
 QString usage()
 {
@@ -95,9 +88,9 @@ int runImportGoods(const QStringList& args)
         return 1;
     }
 
-    hemu::Dm dm;
+    hemu::admin::AdminSession session;
     try {
-        if (const QString failure = hemu::admin::openAccountSet(dm, name); !failure.isEmpty()) {
+        if (const QString failure = session.open(name); !failure.isEmpty()) {
             complain(failure);
             return 1;
         }
@@ -105,13 +98,7 @@ int runImportGoods(const QStringList& args)
         complain(e.message());
         return 1;
     }
-    dm.userCode = QStringLiteral("admin");
-    dm.userName = QStringLiteral("admin");
-    hemu::Dm::setCurrent(&dm);
-    struct Reset
-    {
-        ~Reset() { hemu::Dm::setCurrent(nullptr); }
-    } reset;
+    hemu::Dm& dm = session.dm();
 
     int classId = 0;
     try {

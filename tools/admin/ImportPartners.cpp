@@ -20,15 +20,8 @@ namespace {
 using hemu::AppPaths;
 namespace core = hemu::core;
 
-void say(const QString& text)
-{
-    std::fprintf(stdout, "%s\n", text.toUtf8().constData());
-}
-
-void complain(const QString& text)
-{
-    std::fprintf(stderr, "%s\n", text.toUtf8().constData());
-}
+using hemu::admin::complain;
+using hemu::admin::say;
 
 struct Options
 {
@@ -116,18 +109,12 @@ int run(const QStringList& args, const QString& usage, const QString& classTable
         return 1;
     }
 
-    hemu::Dm dm;
-    if (const QString failure = hemu::admin::openAccountSet(dm, o.name); !failure.isEmpty()) {
+    hemu::admin::AdminSession session;
+    if (const QString failure = session.open(o.name); !failure.isEmpty()) {
         complain(failure);
         return 1;
     }
-    dm.userCode = QStringLiteral("admin");
-    dm.userName = QStringLiteral("admin");
-    hemu::Dm::setCurrent(&dm);
-    struct Reset
-    {
-        ~Reset() { hemu::Dm::setCurrent(nullptr); }
-    } reset;
+    hemu::Dm& dm = session.dm();
     // A class that does not exist is made at the top level, as import-goods does.
     int classId = 0;
     try {
