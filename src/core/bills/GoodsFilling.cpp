@@ -123,16 +123,16 @@ Decimal GoodsFilling::proposedPrice(const GoodsInfo& g, const Target& t, Decimal
 void GoodsFilling::fillRow(BillGrid& grid, int row, const GoodsInfo& g, const Target& t)
 {
     const LayoutColumns& c = grid.columns();
+    grid.setCell(row, LayoutColumns::kCode, g.code);
+    grid.setCell(row, LayoutColumns::kName, g.name);
+    grid.setCell(row, LayoutColumns::kKg, g.kg);
+    grid.setCell(row, LayoutColumns::kDw, g.dw);
+    grid.setCell(row, LayoutColumns::kSn, g.sn);
+    grid.setCell(row, LayoutColumns::kPinPai, g.pinPai);
+    grid.setCell(row, LayoutColumns::kColor, g.color);
     if (c.layout == LineLayout::Stocktake) {
         // The book quantity is the counted warehouse's stock (0 without a stock row); counted
         // quantity and difference wait for the count.
-        grid.setCell(row, LayoutColumns::kCode, g.code);
-        grid.setCell(row, LayoutColumns::kName, g.name);
-        grid.setCell(row, LayoutColumns::kKg, g.kg);
-        grid.setCell(row, LayoutColumns::kDw, g.dw);
-        grid.setCell(row, LayoutColumns::kSn, g.sn);
-        grid.setCell(row, LayoutColumns::kPinPai, g.pinPai);
-        grid.setCell(row, LayoutColumns::kColor, g.color);
         grid.setCell(row, LayoutColumns::kPrice, m_formats.countText(stockOf(t.ckName, g.code).first));
         grid.setCell(row, LayoutColumns::kQty, QString());
         grid.setCell(row, c.money, QString());
@@ -141,13 +141,6 @@ void GoodsFilling::fillRow(BillGrid& grid, int row, const GoodsInfo& g, const Ta
     }
     const Decimal stockPrice = t.key == QLatin1String("XD") ? Decimal() : stockOf(t.ckName, g.code).second;
     const QString price = m_formats.priceText(proposedPrice(g, t, stockPrice));
-    grid.setCell(row, LayoutColumns::kCode, g.code);
-    grid.setCell(row, LayoutColumns::kName, g.name);
-    grid.setCell(row, LayoutColumns::kKg, g.kg);
-    grid.setCell(row, LayoutColumns::kDw, g.dw);
-    grid.setCell(row, LayoutColumns::kSn, g.sn);
-    grid.setCell(row, LayoutColumns::kPinPai, g.pinPai);
-    grid.setCell(row, LayoutColumns::kColor, g.color);
     grid.setCell(row, LayoutColumns::kPrice, price);
     grid.setCell(row, LayoutColumns::kQty, QStringLiteral("1"));
     if (c.hasDiscount()) {
