@@ -8,6 +8,7 @@
 #include "common/Messenger.h"
 #include "common/TextUtil.h"
 #include "data/RightsUpgrade.h"
+#include "data/Schema.h"
 #include "data/fb/DbError.h"
 #include "data/fb/Query.h"
 #include "data/fb/Transaction.h"
@@ -160,7 +161,9 @@ void Dm::initVar()
     m_settings = Settings::load(AppPaths::sysSetIni(), AppPaths::programDir());
     m_settings.DBType = dbType == 326 || dbType == 929 || dbType == 912 ? m_settings.DBType : dbType;
 
-    // Account sets made by an earlier program get the rights of the controls added since.
+    // Account sets made by an earlier program get the tables and the rights of the controls
+    // added since.
+    schema::createMissingTables(m_connection);
     schema::upgradeRights(m_connection);
 
     progress.setText(str("正在载入全局信息..."));

@@ -11,7 +11,17 @@ struct ConnectParams;
 namespace hemu::schema {
 
 /// Version of the account-set layout; raised whenever a table or column changes.
-constexpr int kVersion = 1;
+constexpr int kVersion = 2;
+/// The first version whose INOUTMONTH the audits keep; an account set of an earlier version
+/// gets the tables when opened and their rows when first summarised.
+constexpr int kInOutTotalsVersion = 2;
+
+/// The measure columns of INOUTMONTH: each stock movement's quantity and amount (a
+/// stocktake has no amount), named as the in/out summary names them.
+inline constexpr const char* kInOutMeasures[] = {
+    "CKJHQTY", "CKJHMONEY", "CKTHQTY",   "CKTHMONEY",   "SCRKQTY",    "SCRKMONEY", "LRTHQTY", "LRTHMONEY",
+    "LRCHQTY", "LRCHMONEY", "SXCHQTY",   "SXCHMONEY",   "SXTHQTY",    "SXTHMONEY", "SPRKQTY", "SPRKMONEY",
+    "SPCKQTY", "SPCKMONEY", "CKDBINQTY", "CKDBINMONEY", "CKDBOUTQTY", "CKDBOUTMONEY", "KCPDQTY"};
 
 /// The DDL of an account set: tables, keys and indexes, in execution order.
 const QStringList& accountSetDdl();
@@ -33,6 +43,11 @@ void seedAccountSet(fb::Connection& connection);
 void createCatalogue(const QString& path);
 /// The same through any connection target.
 void createCatalogue(const fb::ConnectParams& where);
+
+/// Creates the tables (with their indexes) of the layout that an account set made by an
+/// earlier program lacks. Tables already there are left as they are; another client creating
+/// the same table at the same moment is not an error.
+void createMissingTables(fb::Connection& connection);
 
 /// Copies the template to a new account-set file without overwriting; false when the copy fails.
 bool copyTemplate(const QString& templatePath, const QString& targetPath);

@@ -8,6 +8,7 @@
 
 #include "common/AppPaths.h"
 #include "core/bills/BillGenerator.h"
+#include "core/bills/InOutTotals.h"
 #include "core/bills/StockCheck.h"
 #include "core/bills/ReceiptGenerator.h"
 #include "core/money/MoneyGenerator.h"
@@ -56,16 +57,30 @@ int runCheckStock(const QStringList& args)
     const auto diffs = hemu::bills::checkStock(dm.connection());
     if (diffs.empty()) {
         print(stdout, QStringLiteral("库存与已审核单据一致。"));
-        return 0;
+    } else {
+        print(stdout, QStringLiteral("仓库\t商品编码\t库存数量\t按单据计算"));
+        for (const auto& d : diffs)
+            print(stdout, QStringLiteral("%1\t%2\t%3\t%4")
+                              .arg(d.ckName, d.spCode,
+                                   d.rowMissing ? QStringLiteral("(无库存记录)") : d.stored.toPlainString(),
+                                   d.expected.toPlainString()));
+        print(stdout, QStringLiteral("共 %1 条库存记录与已审核单据不一致。").arg(diffs.size()));
     }
-    print(stdout, QStringLiteral("仓库\t商品编码\t库存数量\t按单据计算"));
-    for (const auto& d : diffs)
-        print(stdout, QStringLiteral("%1\t%2\t%3\t%4")
-                          .arg(d.ckName, d.spCode,
-                               d.rowMissing ? QStringLiteral("(无库存记录)") : d.stored.toPlainString(),
-                               d.expected.toPlainString()));
-    print(stdout, QStringLiteral("共 %1 条库存记录与已审核单据不一致。").arg(diffs.size()));
-    return 1;
+    // The monthly totals the in/out summary reads (built first for an account set without them).
+    hemu::bills::ensureInOutTotals(dm.connection());
+    const auto months = hemu::bills::checkInOutTotals(dm.connection());
+    if (months.empty()) {
+        print(stdout, QStringLiteral("进出存月汇总与已审核单据一致。"));
+    } else {
+        print(stdout, QStringLiteral("月份\t仓库\t商品编码\t商品名称\t不一致的列"));
+        for (const auto& d : months)
+            print(stdout, QStringLiteral("%1\t%2\t%3\t%4\t%5")
+                              .arg(d.month.toString(QStringLiteral("yyyy-MM")),
+                                   d.ckName.isEmpty() ? QStringLiteral("(无汇总键)") : d.ckName, d.spCode,
+                                   d.spName, d.column));
+        print(stdout, QStringLiteral("共 %1 处进出存月汇总与已审核单据不一致。").arg(months.size()));
+    }
+    return diffs.empty() && months.empty() ? 0 : 1;
 }
 
 int runGenerate(const QStringList& args)

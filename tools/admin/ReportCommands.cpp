@@ -3,6 +3,7 @@
 
 #include <cstdio>
 
+#include "core/bills/InOutTotals.h"
 #include "core/reports/ReportExport.h"
 #include "core/reports/ReportQuery.h"
 #include "core/reports/StockView.h"
@@ -140,6 +141,8 @@ int runReport(const QStringList& args)
         return refuse(e.message());
     }
     const auto& columns = report->variants[size_t(request.variant)].columns;
+    if (report->prepare)
+        report->prepare(dm.connection());
     const ExportOutcome outcome = exportReport(
         dm.connection(), statement, columns, dm.settings(), out.isEmpty() ? QStringLiteral("-") : out,
         format == QLatin1String("xlsx") ? ExportFormat::Xlsx : ExportFormat::Csv, report->caption);
@@ -170,5 +173,7 @@ int runRecount(const QStringList& args)
     print(
         stdout,
         QStringLiteral("计算完成：修正库存数量 %1 条，新建库存记录 %2 条。").arg(r.updated).arg(r.inserted));
+    hemu::bills::rebuildInOutTotals(dm.connection());
+    print(stdout, QStringLiteral("进出存月汇总已按已审核单据重新生成。"));
     return 0;
 }

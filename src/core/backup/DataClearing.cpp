@@ -1,6 +1,7 @@
 #include "core/backup/DataClearing.h"
 
 #include "common/Messenger.h"
+#include "core/bills/InOutTotals.h"
 #include "data/Dm.h"
 #include "data/fb/DbError.h"
 #include "data/fb/ResultSet.h"
@@ -135,6 +136,12 @@ std::vector<QString> DataClearing::run(const std::vector<bool>& checked, ClearCh
                 fb::exec(tx, QStringLiteral("DELETE FROM ") + list[i].table);
         if (choice == ClearChoice::Business)
             resetBalances(tx, checked);
+        // The monthly in/out totals follow the stock bills that are left.
+        bool billsCleared = false;
+        for (size_t i = 0; i < list.size(); ++i)
+            billsCleared = billsCleared || (isChecked(i) && list[i].business);
+        if (billsCleared)
+            bills::rebuildInOutTotals(tx);
         tx.commit();
         for (size_t i = 0; i < list.size(); ++i)
             if (isChecked(i))

@@ -8,6 +8,7 @@
 #include "common/Decimal.h"
 #include "common/TextUtil.h"
 #include "core/bills/BillKind.h"
+#include "core/bills/InOutTotals.h"
 #include "core/bills/BillStatements.h"
 #include "core/bills/StockCheck.h"
 #include "data/fb/Connection.h"
@@ -318,6 +319,8 @@ void generateBenchmarkData(fb::Connection& connection, const GenerateOptions& o,
                   {QStringLiteral("sp"), key.second},
                   {QStringLiteral("q"), dec(q)}})
             .execute();
+    // And the monthly in/out totals the audits would have kept.
+    rebuildInOutTotals(tx);
     tx.commit();
 }
 

@@ -12,6 +12,7 @@
 #include "core/bills/BillKind.h"
 #include "core/bills/BillStatements.h"
 #include "core/bills/Settlement.h"
+#include "core/bills/InOutTotals.h"
 #include "core/bills/StockRule.h"
 #include "data/Dm.h"
 #include "data/fb/DbError.h"
@@ -269,6 +270,8 @@ void moveBill(fb::Transaction& tx, const BillKind& kind, const QString& code, in
                 .arg(orders.headerTable, orders.delivered),
             {{QStringLiteral("d"), dec(sign > 0 ? orderTotal : -orderTotal)}, {QStringLiteral("o"), order}});
     }
+    // After the stock rows: their locks keep the keys of the totals from being made twice.
+    recordInOutTotals(tx, kind, code, sign);
 }
 
 } // namespace

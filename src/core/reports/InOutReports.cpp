@@ -5,8 +5,10 @@
 // name exactly the movements an audit applies.
 
 #include "core/bills/BillKind.h"
+#include "core/bills/InOutTotals.h"
 #include "core/bills/StockMovements.h"
 #include "core/reports/ReportDescription.h"
+#include "data/Schema.h"
 
 #include <stdexcept>
 
@@ -22,29 +24,19 @@ QString u(const char* text)
     return QString::fromUtf8(text);
 }
 
-// The report's names of one movement: the summary's measure prefix (CKJH → CKJHQTY,
-// CKJHMONEY) and the detail's 单据类型.
+// The detail's 单据类型 of each measure (InOutMeasure names the movement), in the order of the
+// summary's plain branches.
 struct MovementNames
 {
-    KindId kind;
-    int sign; // tells the two sides of a transfer apart
     const char* measure;
     const char* detailType;
 };
 
-// In the order of the summary's branches.
 constexpr MovementNames kNames[] = {
-    {KindId::PurchaseReceipt, +1, "CKJH", "采购入库单"},   {KindId::PurchaseReturn, -1, "CKTH", "采购退货单"},
-    {KindId::SalesDelivery, -1, "SXCH", "销售送货单"},     {KindId::SalesReturn, +1, "SXTH", "销售退货单"},
-    {KindId::OtherReceipt, +1, "SPRK", "其它入库单"},      {KindId::OtherIssue, -1, "SPCK", "其它出库单"},
-    {KindId::Transfer, +1, "CKDBIN", "仓库调货单"},        {KindId::Transfer, -1, "CKDBOUT", "仓库调货单"},
-    {KindId::ProductionReceipt, +1, "SCRK", "生产入库单"}, {KindId::IssueReturn, +1, "LRTH", "领用退回单"},
-    {KindId::IssueForUse, -1, "LRCH", "领用出库单"},       {KindId::Stocktake, +1, "KCPD", "仓库盘点单"},
+    {"CKJH", "采购入库单"},   {"CKTH", "采购退货单"}, {"SXCH", "销售送货单"}, {"SXTH", "销售退货单"},
+    {"SPRK", "其它入库单"},   {"SPCK", "其它出库单"}, {"CKDBIN", "仓库调货单"}, {"CKDBOUT", "仓库调货单"},
+    {"SCRK", "生产入库单"},   {"LRTH", "领用退回单"}, {"LRCH", "领用出库单"}, {"KCPD", "仓库盘点单"},
 };
-
-// The measures of a summary row, in the order the branches select them.
-constexpr const char* kMeasureOrder[] = {"CKJH", "CKTH", "SCRK", "LRTH",   "LRCH",    "SXCH",
-                                         "SXTH", "SPRK", "SPCK", "CKDBIN", "CKDBOUT", "KCPD"};
 
 struct Branch
 {
@@ -53,14 +45,6 @@ struct Branch
     bool hasAmount() const { return !movement->kind->family->amount.isEmpty(); }
     bool out() const { return movement->sign < 0; }
 };
-
-const bills::StockMovement& movementOf(KindId kind, int sign)
-{
-    for (const bills::StockMovement& m : bills::stockMovements())
-        if (m.kind->id == kind && m.sign == sign)
-            return m;
-    throw std::logic_error("a kind of the in/out reports moves no stock");
-}
 
 const MovementNames& namesOf(const char* measure)
 {
@@ -72,7 +56,7 @@ const MovementNames& namesOf(const char* measure)
 
 Branch branch(const MovementNames& n)
 {
-    return {&movementOf(n.kind, n.sign), &n};
+    return {&bills::inOutMeasure(n.measure).movement(), &n};
 }
 
 // One branch of a union: the header a joined with its lines b, the kind's type, the period
@@ -92,14 +76,13 @@ QString fromWhere(const Branch& b, int index, const QString& extraTables = {},
 
 // ---- the summary -------------------------------------------------------------------------
 
-constexpr const char* kTextColumns[] = {"SPNAME", "SPKG", "SPDW", "SPCOLOR", "SPPINPAI", "SPSN"};
-
 // The measure columns of one line or one branch: the branch's own quantity and amount in its
 // columns (`value` wraps the column, e.g. "SUM(b.%1)"), `zero` in every other kind's.
 QStringList measuresOf(const MovementNames& n, const QString& value, const QString& zero)
 {
     QStringList measures;
-    for (const char* measure : kMeasureOrder) {
+    for (const bills::InOutMeasure& im : bills::inOutMeasures()) {
+        const char* measure = im.name;
         const Branch col = branch(namesOf(measure));
         const bool mine = qstrcmp(measure, n.measure) == 0;
         const QString name = QString::fromLatin1(measure);
@@ -118,7 +101,8 @@ QStringList measuresOf(const MovementNames& n, const QString& value, const QStri
 QStringList summarySums()
 {
     QStringList inQty, inMoney, outQty, outMoney, sums;
-    for (const char* measure : kMeasureOrder) {
+    for (const bills::InOutMeasure& im : bills::inOutMeasures()) {
+        const char* measure = im.name;
         const Branch b = branch(namesOf(measure));
         const QString name = QString::fromLatin1(measure);
         (b.out() ? outQty : inQty) << QStringLiteral("T.%1QTY").arg(name);
@@ -164,82 +148,50 @@ QString plainSummarySql()
                "GROUP BY T.SPCODE, T.SPNAME, T.SPKG, T.SPDW, T.SPCOLOR, T.CKNAME, T.SPPINPAI, T.SPSN");
 }
 
-// The same rows without sorting the wide goods texts. Firebird sorts a group key at its
-// declared width (about 2.7 KB for the eight texts) and carries every column a join reads
-// into the sort, so the plain grouping of a year's lines is mostly sort traffic through temp
-// files. Nearly every line carries the texts of its stock row (STOCKINFO keeps the goods
-// texts), so the lines of every kind are read once, through a union (the sort then sees only
-// the union's narrow columns), each with its stock row's DB_KEY and:
-//  - for a line whose texts equal its stock row's (the comparison GROUP BY makes: NULL equals
-//    NULL, trailing blanks do not count) no reference, so these lines fold into one group per
-//    stock row, shown with the stock row's texts and code;
-//  - for the few others (a goods renamed since, a text emptied) a reference (line table number
-//    and DB_KEY), so each stays a group of its own; its texts are read back through the
-//    reference and these groups are grouped again by stock row and texts. Their texts differ
-//    from the stock row's, so they never meet the first kind of group.
-// Lines without a stock row drop out, as the join with the stock rows drops them in the plain
-// form. The stock row is joined after the lines, in the line order (LEFT JOIN).
+// The same rows from the monthly totals. The audits keep, per month, warehouse, goods code
+// and goods texts of the lines (INOUTKEY), the sums of each movement and the number of lines
+// (INOUTMONTH); the whole months of the period are read there and only the days before and
+// after them from the lines, each line with its key. The rows of a key are summed; a key with
+// no line in the period gives no row, as a group without lines does not exist in the plain
+// form; keys are shown with their texts and joined with the stock rows.
 QString summarySql()
 {
-    QString same;
-    for (const char* c : kTextColumns)
-        same += QStringLiteral(" AND b.%1 IS NOT DISTINCT FROM S.%1").arg(QString::fromLatin1(c));
-    same = same.mid(5);
-    // The line tables, numbered from 1 for the line references.
-    QStringList lineTables;
-    QStringList parts;
-    int index = 0;
-    for (const MovementNames& n : kNames) {
-        const Branch own = branch(n);
-        const bills::StockMovement& m = *own.movement;
-        if (!lineTables.contains(m.lineTable))
-            lineTables << m.lineTable;
-        const int table = int(lineTables.indexOf(m.lineTable)) + 1;
-        parts << QStringLiteral(
-                     "SELECT S.RDB$DB_KEY AS K, CASE WHEN %1 THEN 0 ELSE %2 END AS TB, CASE WHEN %1 "
-                     "THEN NULL ELSE b.RDB$DB_KEY END AS D, %3")
-                         .arg(same)
-                         .arg(table)
-                         .arg(measuresOf(n, QStringLiteral("b.%1"), QStringLiteral("0"))
-                                  .join(QStringLiteral(", "))) +
-                     fromWhere(own, ++index,
-                               QStringLiteral(" LEFT JOIN STOCKINFO S ON S.CKNAME=a.%1 AND S.SPCODE=b.SPCODE")
-                                   .arg(m.warehouseColumn),
-                               QStringLiteral("a.ISSH=TRUE AND S.SPCODE IS NOT NULL AND "));
+    QStringList measures, sums, shown;
+    for (const char* c : schema::kInOutMeasures) {
+        const QString name = QString::fromLatin1(c);
+        measures << QStringLiteral("M.") + name;
+        sums << QStringLiteral("SUM(U.%1) AS %1").arg(name);
+        shown << QStringLiteral("Y.") + name;
     }
-    // A differing line's texts, read back through its reference.
-    QStringList texts;
-    for (const char* c : kTextColumns) {
-        QString t = QStringLiteral("CASE X.TB WHEN 0 THEN R.%1").arg(QString::fromLatin1(c));
-        for (int i = 0; i < lineTables.size(); ++i)
-            t += QStringLiteral(" WHEN %1 THEN (SELECT L.%2 FROM %3 L WHERE L.RDB$DB_KEY=X.D)")
-                     .arg(i + 1)
-                     .arg(QString::fromLatin1(c), lineTables[i]);
-        texts << t + QStringLiteral(" END AS %1").arg(QString::fromLatin1(c));
+    QStringList inQty, inMoney, outQty, outMoney;
+    for (const bills::InOutMeasure& m : bills::inOutMeasures()) {
+        const bool out = m.movement().sign < 0;
+        (out ? outQty : inQty) << QStringLiteral("Y.") + m.qtyColumn();
+        if (m.hasAmount())
+            (out ? outMoney : inMoney) << QStringLiteral("Y.") + m.moneyColumn();
     }
-    QStringList measures, sumOfSums;
-    const auto add = [&](const QString& name) {
-        measures << QStringLiteral("Y.") + name;
-        sumOfSums << QStringLiteral("SUM(Z.%1) AS %1").arg(name);
-    };
-    for (const char* measure : kMeasureOrder) {
-        add(QString::fromLatin1(measure) + QStringLiteral("QTY"));
-        if (branch(namesOf(measure)).hasAmount())
-            add(QString::fromLatin1(measure) + QStringLiteral("MONEY"));
-    }
-    for (const char* total : {"RKQTY", "RKMONEY", "CKQTY", "CKMONEY"})
-        add(QString::fromLatin1(total));
-    measures << QStringLiteral("Y.THISQTY, S.SPQTY AS NOWQTY");
-    sumOfSums << QStringLiteral("SUM(Z.RKQTY)-SUM(Z.CKQTY) AS THISQTY");
-    const QString textList = QStringLiteral("Z.SPNAME, Z.SPKG, Z.SPDW, Z.SPCOLOR, Z.SPPINPAI, Z.SPSN");
-    return QStringLiteral("SELECT * FROM (SELECT S.SPCODE, Y.SPNAME, Y.SPKG, Y.SPDW, Y.SPCOLOR, Y.SPPINPAI, "
-                          "Y.SPSN, S.CKNAME, %1 FROM (SELECT Z.K, %2, %3 FROM (SELECT X.*, %4 FROM (SELECT "
-                          "T.K, T.TB, T.D, %5 FROM (%6) T GROUP BY T.K, T.TB, T.D) X JOIN STOCKINFO R ON "
-                          "R.RDB$DB_KEY=X.K) Z GROUP BY Z.K, %2) Y JOIN STOCKINFO S ON S.RDB$DB_KEY=Y.K) T "
-                          "WHERE 1=1 {filters}")
-        .arg(measures.join(QStringLiteral(", ")), textList, sumOfSums.join(QStringLiteral(", ")),
-             texts.join(QStringLiteral(", ")), summarySums().join(QStringLiteral(", ")),
-             parts.join(QStringLiteral(" UNION ALL ")));
+    const QString in = inQty.join(QLatin1Char('+'));
+    const QString outTotal = outQty.join(QLatin1Char('+'));
+    shown << in + QStringLiteral(" AS RKQTY") << inMoney.join(QLatin1Char('+')) + QStringLiteral(" AS RKMONEY")
+          << outTotal + QStringLiteral(" AS CKQTY")
+          << outMoney.join(QLatin1Char('+')) + QStringLiteral(" AS CKMONEY")
+          << QStringLiteral("(%1)-(%2) AS THISQTY").arg(in, outTotal);
+    const QString months = QStringLiteral("SELECT M.KEYID, M.LINES, %1 FROM INOUTMONTH M WHERE M.MDATE BETWEEN "
+                                          ":dMonth1 AND :dMonth2")
+                               .arg(measures.join(QStringLiteral(", ")));
+    const QString days = bills::inOutLineRowsSql(
+        QStringLiteral("(a.DDATE BETWEEN :dHead1 AND :dHead2 OR a.DDATE BETWEEN :dTail1 AND :dTail2)"), false);
+    return QStringLiteral("SELECT * FROM (SELECT K.SPCODE, K.SPNAME, K.SPKG, K.SPDW, K.SPCOLOR, K.SPPINPAI, "
+                          "K.SPSN, K.CKNAME, %1, S.SPQTY AS NOWQTY FROM (SELECT U.KEYID, SUM(U.LINES) AS LINES, "
+                          "%2 FROM (%3 UNION ALL %4) U GROUP BY U.KEYID) Y JOIN INOUTKEY K ON K.ID=Y.KEYID JOIN "
+                          "STOCKINFO S ON S.CKNAME=K.CKNAME AND S.SPCODE=K.SPCODE WHERE Y.LINES>0) T WHERE 1=1 "
+                          "{filters}")
+        .arg(shown.join(QStringLiteral(", ")), sums.join(QStringLiteral(", ")), months, days);
+}
+
+void prepareSummary(fb::Connection& connection)
+{
+    bills::ensureInOutTotals(connection);
 }
 
 std::vector<ReportColumn> summaryColumns()
@@ -411,6 +363,7 @@ ReportDescription summary()
     d.filters = inOutFilters(QStringLiteral("T."), false);
     d.notes = {u("未审核单据不在汇总范围")};
     d.variants.push_back({{}, summarySql(), summaryColumns()});
+    d.prepare = prepareSummary;
     return d;
 }
 

@@ -9,6 +9,10 @@
 #include "core/bills/BillKind.h"
 #include "core/printing/BillType.h"
 
+namespace hemu::fb {
+class Connection;
+}
+
 namespace hemu::reports {
 
 /// How a report column's values look (the program's PriceSet, CountSet and MoneySet formats).
@@ -96,7 +100,9 @@ enum class ChartKind
 
 /// One statement a report can run (a window with group modes has several).
 ///
-/// `sql` is the complete statement with ":dDate1"/":dDate2" where the period applies and the
+/// `sql` is the complete statement with ":dDate1"/":dDate2" where the period applies (or, for
+/// a statement over monthly totals, ":dMonth1"/":dMonth2" for the first days of the whole
+/// months and ":dHead1"/":dHead2", ":dTail1"/":dTail2" for the days before and after them) and the
 /// marker "{filters}" (one or more times) where the conditions of the ticked filters and of
 /// the status choice go; a union side marked "{filters:XS}" also gets the filters of branch XS. Only fixed
 /// identifiers of this table ever reach the text; every value is a parameter.
@@ -141,6 +147,9 @@ struct ReportDescription
     ChartKind chart = ChartKind::None;
     bool fixedCaptions = false; // the column settings never rename the titles
     bool fitColumns = false;    // column widths fitted to the contents after each run
+    // Work the statements rely on, done before they run: the in/out summary builds the
+    // monthly totals of an account set that has none yet.
+    void (*prepare)(fb::Connection& connection) = nullptr;
 
     /// Component name (layout file, rights): the window class without its "T" ("frmDaySale").
     QString objectName() const { return window.mid(1); }

@@ -77,6 +77,30 @@ std::optional<int> classIdOf(const QString& text)
     return v;
 }
 
+PeriodParts splitPeriod(const QDate& from, const QDate& to)
+{
+    PeriodParts p;
+    // The first day of the first whole month and the last day of the last one.
+    const QDate wholeFrom = from.day() == 1 ? from : QDate(from.year(), from.month(), 1).addMonths(1);
+    const QDate wholeTo = to.day() == to.daysInMonth() ? to : QDate(to.year(), to.month(), 1).addDays(-1);
+    if (wholeFrom > wholeTo) {
+        p.headFrom = from;
+        p.headTo = to;
+        p.firstMonth = wholeFrom;
+        p.lastMonth = wholeFrom.addMonths(-1);
+        p.tailFrom = to.addDays(1);
+        p.tailTo = to;
+        return p;
+    }
+    p.headFrom = from;
+    p.headTo = wholeFrom.addDays(-1);
+    p.firstMonth = wholeFrom;
+    p.lastMonth = QDate(wholeTo.year(), wholeTo.month(), 1);
+    p.tailFrom = wholeTo.addDays(1);
+    p.tailTo = to;
+    return p;
+}
+
 ReportRequest defaultRequest(const ReportDescription& report, const QDate& today)
 {
     ReportRequest r;
@@ -173,6 +197,19 @@ ReportStatement buildStatement(const ReportDescription& report, const ReportRequ
         throw ReportError(QStringLiteral("请选择开始日期和结束日期。"));
     for (const auto& [name, number] : dates)
         st.params.emplace_back(name, number % 2 == 1 ? request.from : request.to);
+    // A statement that reads whole months from monthly totals and the rest from the lines.
+    const QStringList names = fb::translateNamedParams(st.sql).second;
+    if (names.contains(QStringLiteral("dMonth1"))) {
+        if (!request.from.isValid() || !request.to.isValid())
+            throw ReportError(QStringLiteral("请选择开始日期和结束日期。"));
+        const PeriodParts p = splitPeriod(request.from, request.to);
+        const std::pair<const char*, QDate> parts[] = {
+            {"dHead1", p.headFrom},    {"dHead2", p.headTo},     {"dMonth1", p.firstMonth},
+            {"dMonth2", p.lastMonth}, {"dTail1", p.tailFrom}, {"dTail2", p.tailTo}};
+        for (const auto& [name, date] : parts)
+            if (names.contains(QString::fromLatin1(name)))
+                st.params.emplace_back(QString::fromLatin1(name), date);
+    }
     if (!request.orderField.isEmpty())
         return orderedStatement(report, st, request.variant, request.orderField, request.descending);
     return st;

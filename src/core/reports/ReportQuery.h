@@ -59,6 +59,17 @@ struct ReportStatement
     QString sumSql{}; // the footer sums with the same parameters, when the variant has its own
 };
 
+/// A period cut at month boundaries: the whole months inside it and the days before and after
+/// them. An empty part has its first date after its last.
+struct PeriodParts
+{
+    QDate headFrom, headTo;   // the days before the first whole month
+    QDate firstMonth, lastMonth; // first days of the first and the last whole month
+    QDate tailFrom, tailTo;   // the days after the last whole month
+};
+/// `from` … `to` in parts; a period within one month is all head.
+PeriodParts splitPeriod(const QDate& from, const QDate& to);
+
 /// The request with the window's defaults: its period around `today`, its status.
 ReportRequest defaultRequest(const ReportDescription& report, const QDate& today);
 

@@ -8,7 +8,10 @@ using namespace Firebird;
 
 namespace hemu::fb {
 
-Transaction::Transaction(Connection& connection, Mode mode) : m_connection(connection)
+Transaction::Transaction(Connection& connection, Mode mode) : Transaction(connection, mode, {}) {}
+
+Transaction::Transaction(Connection& connection, Mode mode, const QStringList& reservedTables)
+    : m_connection(connection)
 {
     if (!connection.isOpen())
         throw DbError(QStringLiteral("database connection is not open"));
@@ -28,6 +31,10 @@ Transaction::Transaction(Connection& connection, Mode mode) : m_connection(conne
         }
         tpb->insertTag(&st, isc_tpb_wait);
         tpb->insertInt(&st, isc_tpb_lock_timeout, kLockTimeoutSeconds);
+        for (const QString& table : reservedTables) {
+            tpb->insertString(&st, isc_tpb_lock_write, table.toUpper().toLatin1().constData());
+            tpb->insertTag(&st, isc_tpb_protected);
+        }
         return connection.attachment()->startTransaction(&st, tpb->getBufferLength(&st), tpb->getBuffer(&st));
     });
 }

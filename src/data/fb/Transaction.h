@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QStringList>
+
 namespace Firebird {
 class ITransaction;
 }
@@ -24,6 +26,9 @@ public:
     static constexpr int kLockTimeoutSeconds = 10;
 
     explicit Transaction(Connection& connection, Mode mode = Mode::ReadWrite);
+    /// With the tables reserved for this transaction's writes (protected): another
+    /// transaction that writes them waits until this one ends (or until its lock timeout).
+    Transaction(Connection& connection, Mode mode, const QStringList& reservedTables);
     ~Transaction();
     Transaction(const Transaction&) = delete;
     Transaction& operator=(const Transaction&) = delete;

@@ -344,6 +344,8 @@ void ReportPage::runStatement()
         m_shown = m_orderField.isEmpty()
                       ? m_base
                       : reports::orderedStatement(m_report, m_base, variant(), m_orderField, m_descending);
+        if (m_report.prepare)
+            m_report.prepare(Dm::current().connection());
         ProgressScope progress(QStringLiteral("下载数据"));
         showReport(grid(), m_report, m_shown, m_base, variant());
         if (m_report.fitColumns)

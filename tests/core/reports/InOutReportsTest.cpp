@@ -11,6 +11,7 @@
 
 #include "core/bills/BillFixture.h"
 #include "core/bills/BillService.h"
+#include "core/bills/InOutTotals.h"
 #include "core/reports/ReportExport.h"
 #include "core/reports/ReportQuery.h"
 #include "data/Dm.h"
@@ -465,6 +466,8 @@ TEST(InOutReports, SummaryEqualsThePlainGrouping)
     // A pair without a stock row moved in April.
     w.save(KindId::OtherReceipt, "2026-04-02", {{"G3", "1", "1"}}, true, 0, QStringLiteral("分仓"));
     w.f.exec(QStringLiteral("DELETE FROM STOCKINFO WHERE CKNAME='分仓' AND SPCODE='G3'"));
+    // The texts above were changed behind the audits' back: the monthly totals follow the lines.
+    bills::rebuildInOutTotals(w.f.dm().connection());
 
     ReportDescription plain = *findReport(QStringLiteral("TfrmInOutSum"));
     plain.variants[0].sql = inOutSummaryPlainSql();
@@ -487,6 +490,12 @@ TEST(InOutReports, SummaryEqualsThePlainGrouping)
         {"2026-03-01", "2026-03-31", {{"cbbPinPai", "新牌"}}, 1},
         {"2026-03-01", "2026-03-31", {{"cbbColor", " "}, {"cbbSn", ""}}, 10},
         {"2026-04-01", "2026-04-30", {{"cbbCK", "分仓"}}, 0},
+        // Whole months from the totals and the days around them from the lines.
+        {"2026-03-05", "2026-04-01", {}, 8},
+        {"2026-02-15", "2026-04-30", {}, 10},
+        {"2026-03-01", "2026-04-01", {{"cbbSpCode", "G3"}}, 2},
+        {"2026-03-11", "2026-03-11", {}, 2},
+        {"2026-03-31", "2026-03-01", {}, 0},
     };
     fb::Connection& c = w.f.dm().connection();
     for (const auto& cs : cases) {
