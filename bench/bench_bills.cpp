@@ -1,7 +1,8 @@
 // Bill engine benchmark on a generated account set (hemu-admin generate): the audit of a
 // 200-line bill of every trade kind and opening the sales list on a month, each beside the same
-// statements run by isql on the same database; then, in alternating rounds (support/BillRounds),
-// the warehouse kinds, a receipt, the bill picker and the stock recount in its two formulations.
+// statements run by isql on the same database (the delivery's audit as the program ran it, recorded);
+// then, in alternating rounds (support/BillRounds), the delivery, the warehouse kinds, a receipt, the
+// bill picker and the stock recount in its two formulations.
 //
 //   bench_bills [--home DIR] [--name NAME] [--runs R] [--rounds R] [--no-recount]
 //               [--bills N --lines N --goods N --partners N]
@@ -38,7 +39,6 @@
 
 using namespace hemu;
 using hemu::bench::isqlSeconds;
-using hemu::bench::quoted;
 
 namespace {
 
@@ -56,47 +56,6 @@ double ms(QElapsedTimer& t)
 QString ratio(double ours, double theirs)
 {
     return QString::number(ours / std::max(theirs, 0.001), 'f', 2);
-}
-
-// The statements one audit (sign −1) or un-audit (+1) of a sales delivery runs, with the
-// values written in: the guarded flag update, the header and line reads, one stock update per line.
-QString moveScript(const QString& code, const fb::ResultSet& lines, const QString& ck, bool audit)
-{
-    QString s;
-    if (audit) {
-        s +=
-            QStringLiteral(
-                "UPDATE BUSBILL SET ISSH=TRUE, SHMAN='admin' WHERE BILLCODE=%1 AND BILLTYPE='XS' AND ISSH IS "
-                "DISTINCT FROM TRUE;\n")
-                .arg(quoted(code));
-    } else {
-        s += QStringLiteral("SELECT FIRST 1 BUSBILLCODE FROM SKFKBILL_2 WHERE BUSBILLCODE=%1;\n")
-                 .arg(quoted(code));
-        s +=
-            QStringLiteral("UPDATE BUSBILL SET ISSH=FALSE, SHMAN='admin', ISOVER=FALSE WHERE BILLCODE=%1 AND "
-                           "BILLTYPE='XS' AND ISSH=TRUE;\n")
-                .arg(quoted(code));
-    }
-    s += QStringLiteral("SELECT CKNAME, DBILLCODE FROM BUSBILL WHERE BILLCODE=%1;\n").arg(quoted(code));
-    s += QStringLiteral("SELECT SPCODE, SPNAME, SPKG, SPDW, SPSN, SPPINPAI, SPCOLOR, SPQTY, SPPRICE, "
-                        "JKPRICE, SPMONEY FROM "
-                        "BUSBILL_2 WHERE BILLCODE=%1 ORDER BY SH;\n")
-             .arg(quoted(code));
-    for (int r = 0; r < lines.size(); ++r) {
-        const Decimal q = fb::toDecimal(lines.value(r, QStringLiteral("SPQTY")));
-        s += QStringLiteral(
-                 "UPDATE STOCKINFO SET SPQTY=COALESCE(SPQTY,0)+(%1), SPNAME=%2, SPKG=%3, SPDW=%4, SPSN=%5, "
-                 "SPPINPAI=%6, SPCOLOR=%7 WHERE CKNAME=%8 AND SPCODE=%9;\n")
-                 .arg((audit ? -q : q).toPlainString(),
-                      quoted(lines.value(r, QStringLiteral("SPNAME")).toString()),
-                      quoted(lines.value(r, QStringLiteral("SPKG")).toString()),
-                      quoted(lines.value(r, QStringLiteral("SPDW")).toString()),
-                      quoted(lines.value(r, QStringLiteral("SPSN")).toString()),
-                      quoted(lines.value(r, QStringLiteral("SPPINPAI")).toString()),
-                      quoted(lines.value(r, QStringLiteral("SPCOLOR")).toString()), quoted(ck),
-                      quoted(lines.value(r, QStringLiteral("SPCODE")).toString()));
-    }
-    return s + QStringLiteral("COMMIT;\n");
 }
 
 } // namespace
@@ -218,6 +177,17 @@ int main(int argc, char** argv)
     }
     auditMs /= runs;
     unauditMs /= runs;
+    // The statements of one more pair, with their values, for isql to replay: the flag
+    // updates, the reads, the stock rows and the monthly in/out totals.
+    QString pair;
+    int pairStatements = 0;
+    {
+        bench::ScriptRecorder rec;
+        svc.audit(xs, code, false);
+        svc.unaudit(xs, code);
+        pair = rec.script();
+        pairStatements = rec.statements();
+    }
 
     // The same 200 lines as every other kind: audit + un-audit, and its list on the month.
     struct KindFigures
@@ -283,14 +253,10 @@ int main(int argc, char** argv)
     }
     const double listWindowMs = ms(t) / runs;
 
-    const fb::ResultSet lines =
-        fb::select(c, QStringLiteral("SELECT * FROM BUSBILL_2 WHERE BILLCODE=:c ORDER BY SH"),
-                   {{QStringLiteral("c"), code}});
     Dm::setCurrent(nullptr);
     dm.disconnect(); // the embedded engine lets one process at a time open the file
 
     const double base = isqlSeconds(db, QStringLiteral("SELECT 1 FROM RDB$DATABASE;\n"));
-    const QString pair = moveScript(code, lines, ck, true) + moveScript(code, lines, ck, false);
     const double isqlPairMs = (isqlSeconds(db, pair.repeated(runs)) - base) * 1000 / runs;
     const double isqlListMs =
         (isqlSeconds(db, (bench::withLiterals(listQuery.sql(), listQuery.params) + QStringLiteral(";\n"))
@@ -307,12 +273,14 @@ int main(int argc, char** argv)
             1000 / runs);
     print(QStringLiteral("save of a 200-line delivery: %1 ms").arg(saveMs, 0, 'f', 1));
     print(QStringLiteral(
-              "audit + un-audit of a 200-line delivery: engine %1 ms (%2 + %3), isql %4 ms, ratio %5")
+              "audit + un-audit of a 200-line delivery: engine %1 ms (%2 + %3), isql %4 ms (the %6 recorded "
+              "statements), ratio %5")
               .arg(auditMs + unauditMs, 0, 'f', 1)
               .arg(auditMs, 0, 'f', 1)
               .arg(unauditMs, 0, 'f', 1)
               .arg(isqlPairMs, 0, 'f', 1)
-              .arg(ratio(auditMs + unauditMs, isqlPairMs)));
+              .arg(ratio(auditMs + unauditMs, isqlPairMs))
+              .arg(pairStatements));
     print(QStringLiteral("audit throughput: delivery %1 lines/s").arg(200.0 / auditMs * 1000, 0, 'f', 0));
     for (size_t i = 0; i < kinds.size(); ++i) {
         const KindFigures& f = kinds[i];

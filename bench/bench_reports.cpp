@@ -3,7 +3,8 @@
 // of a month, the receivable and payable counts and the account detail of the year, each in
 // alternating rounds beside isql running the same statement on the same file; then (unless
 // --no-stock) the stock view and the stock recount, and the peak memory of the program while it
-// shows a report of about a million rows.
+// shows a report of about a million rows. --inout runs only the stock in/out summary (after
+// building its monthly totals when the set has none) and the three movement details.
 //
 //   bench_reports --home DIR --name NAME --year YYYY [--month M] [--rounds R] [--windows W,W…]
 //                 [--no-stock] [--inout [--summary-only]] [--part all|bills|details|counts]
@@ -30,6 +31,8 @@
 #include "core/reports/ReportQuery.h"
 #include "core/reports/StockView.h"
 #include "data/Dm.h"
+#include "data/Schema.h"
+#include "data/fb/Connection.h"
 #include "data/fb/ResultSet.h"
 #include "support/Alternate.h"
 #include "support/IsqlBaseline.h"
@@ -67,6 +70,15 @@ long peakRssMb()
     return u.ru_maxrss / 1024;
 }
 
+// The machine's load average over the last minute, five and fifteen minutes.
+QString loadAverage()
+{
+    QFile f(QStringLiteral("/proc/loadavg"));
+    if (!f.open(QIODevice::ReadOnly))
+        return QStringLiteral("?");
+    return QString::fromLatin1(f.readAll()).section(QLatin1Char(' '), 0, 2);
+}
+
 struct Bench
 {
     QString db;
@@ -97,10 +109,16 @@ struct Bench
         return elapsed - isqlBase * 1000;
     }
 
+    struct Figures
+    {
+        double first = 0; // milliseconds: first rows (ours) or the statement (isql)
+        double sums = 0;
+    };
+
     // First rows in a grid and the footer sums, beside isql's figures for the statement and
-    // the sum statement.
-    void ours(const QString& title, const ReportDescription& d, const ReportStatement& st,
-              double isqlStatement, double isqlSums)
+    // the sum statement. The first rows include the report's preparation, as the window runs it.
+    Figures ours(const QString& title, const ReportDescription& d, const ReportStatement& st,
+                 double isqlStatement, double isqlSums)
     {
         std::vector<double> first, sums;
         int rows = 0;
@@ -109,6 +127,8 @@ struct Bench
             grid.setColumns(ui::gridColumns(d.variants[0].columns));
             QElapsedTimer t;
             t.start();
+            if (d.prepare)
+                d.prepare(Dm::current().connection());
             auto cursor = std::make_shared<ReportCursor>(Dm::current().connection(), st);
             grid.model()->load([cursor](int n, int) { return cursor->fetch(n); }, ui::kReportPageSize);
             first.push_back(ms(t));
@@ -127,6 +147,7 @@ struct Bench
                   .arg(isqlSums, 0, 'f', 1)
                   .arg(median(first) / std::max(isqlStatement, 0.001), 0, 'f', 2)
                   .arg(median(sums) / std::max(isqlSums, 0.001), 0, 'f', 2));
+        return {median(first), median(sums)};
     }
 };
 
@@ -312,12 +333,53 @@ void salesAndBalanceRounds(const QString& db, int rounds, int year, int month, c
 
 // ---- The stock in/out summary and the three movement details (--inout runs only these) ----
 //
-// Each statement for the month and for the year: first rows and footer sums, beside isql
-// running the same union (the period as literals instead of bound dates); the summary's
-// whole result for the year is read too. The summary runs in both forms: the window's
-// statement and the plain grouping by the eight goods and warehouse columns, with their ratio.
+// First the summary's preparation, as its window does before a run: an account set made
+// before the monthly totals existed gets them built (timed and printed once). Then each
+// statement for the month and for the year (the summary also for a period that is not whole
+// months, so that the days before and after the whole months are read from the lines): first
+// rows and footer sums beside isql running the same statement with the values written in.
+// The summary also runs the plain grouping of the lines by the eight goods and warehouse
+// columns for the same periods; each period's summary is read to its last row in both forms,
+// and its window's statement is compared with isql running the plain statement (first rows,
+// sums, all rows) and with ours running it. Each case runs isql first, then ours on a fresh
+// attachment, closed again (the embedded engine lets one process at a time hold the file),
+// so the two sides of a line meet the same load.
 // --summary-only leaves out the details; with HEMU_DUMP_SQL=FILE the statements are written to
 // FILE with their values as literals (for isql and its plans) and nothing is run.
+
+// Builds the monthly totals when the set has none yet (the summary window's preparation).
+void prepareInOut(const QString& db)
+{
+    Dm dm;
+    dm.openFile(db);
+    fb::Connection& c = dm.connection();
+    const ReportDescription& d = *findReport(QStringLiteral("TfrmInOutSum"));
+    const bool had = fb::scalar(c, QStringLiteral("SELECT MAX(VERSION) FROM SCHEMAINFO")).toInt() >=
+                     schema::kInOutTotalsVersion;
+    QElapsedTimer t;
+    t.start();
+    if (d.prepare)
+        d.prepare(c);
+    const double seconds = ms(t) / 1000;
+    const auto count = [&](const char* table) {
+        return fb::scalar(c, QStringLiteral("SELECT COUNT(*) FROM %1").arg(QString::fromLatin1(table)))
+            .toLongLong();
+    };
+    print(QStringLiteral("set %1: lines BUSBILL_2 %2, RKBILL_2 %3, LRBILL_2 %4, DBBILL_2 %5, PDBILL_2 %6")
+              .arg(db)
+              .arg(count("BUSBILL_2"))
+              .arg(count("RKBILL_2"))
+              .arg(count("LRBILL_2"))
+              .arg(count("DBBILL_2"))
+              .arg(count("PDBILL_2")));
+    if (!had)
+        print(QStringLiteral("monthly totals built in %1 s").arg(seconds, 0, 'f', 1));
+    print(QStringLiteral("monthly totals: %1 keys (INOUTKEY), %2 month rows (INOUTMONTH)")
+              .arg(count("INOUTKEY"))
+              .arg(count("INOUTMONTH")));
+    dm.disconnect();
+}
+
 int benchInOut(Bench& b, int year, int month, bool summaryOnly)
 {
     struct InOutCase
@@ -325,11 +387,14 @@ int benchInOut(Bench& b, int year, int month, bool summaryOnly)
         QString title;
         const ReportDescription* report;
         ReportStatement statement;
-        double isqlStatement = 0;
-        double isqlSums = 0;
+        bool readAll = false; // the whole result read too (the summaries)
+        int plain = -1;       // a window's summary: the index of the plain grouping of its period
+        Bench::Figures isql{};
+        Bench::Figures ours{};
+        double allMs = 0;
+        qint64 allRows = 0;
     };
     std::vector<InOutCase> cases;
-    const QDate monthFrom(year, month, 1);
     ReportDescription plain = *findReport(QStringLiteral("TfrmInOutSum"));
     plain.variants[0].sql = inOutSummaryPlainSql();
     const auto statementFor = [](const ReportDescription& d, const QDate& from, const QDate& to) {
@@ -338,20 +403,34 @@ int benchInOut(Bench& b, int year, int month, bool summaryOnly)
         r.to = to;
         return buildStatement(d, r);
     };
-    std::vector<const char*> windows{"TfrmInOutSum"};
-    if (!summaryOnly)
-        windows.insert(windows.end(), {"TfrmInOutDetail", "TfrmInOutDetailByUnit", "TfrmInOutDetailByDept"});
-    for (const char* w : windows) {
-        const QString window = QString::fromLatin1(w);
-        cases.push_back({window + QStringLiteral(" (month %1-%2)").arg(year).arg(month), findReport(window),
-                         statementOf(window, monthFrom, monthFrom.addMonths(1).addDays(-1))});
-        cases.push_back({window + QStringLiteral(" (year %1)").arg(year), findReport(window),
-                         statementOf(window, QDate(year, 1, 1), QDate(year, 12, 31))});
+    struct Period
+    {
+        QString name;
+        QDate from;
+        QDate to;
+    };
+    const QDate monthFrom(year, month, 1);
+    const std::vector<Period> periods{
+        {QStringLiteral("month %1-%2").arg(year).arg(month, 2, 10, QLatin1Char('0')), monthFrom,
+         monthFrom.addMonths(1).addDays(-1)},
+        {QStringLiteral("year %1").arg(year), QDate(year, 1, 1), QDate(year, 12, 31)},
+        {QStringLiteral("%1 … %2").arg(QDate(year, 1, 15).toString(Qt::ISODate),
+                                       QDate(year, 11, 20).toString(Qt::ISODate)),
+         QDate(year, 1, 15), QDate(year, 11, 20)}};
+    const ReportDescription* summary = findReport(QStringLiteral("TfrmInOutSum"));
+    for (const Period& p : periods) {
+        cases.push_back({QStringLiteral("TfrmInOutSum (%1)").arg(p.name), summary,
+                         statementFor(*summary, p.from, p.to), true, int(cases.size()) + 1});
+        cases.push_back({QStringLiteral("TfrmInOutSum plain grouping (%1)").arg(p.name), &plain,
+                         statementFor(plain, p.from, p.to), true});
     }
-    cases.push_back({QStringLiteral("TfrmInOutSum plain grouping (month %1-%2)").arg(year).arg(month), &plain,
-                     statementFor(plain, monthFrom, monthFrom.addMonths(1).addDays(-1))});
-    cases.push_back({QStringLiteral("TfrmInOutSum plain grouping (year %1)").arg(year), &plain,
-                     statementFor(plain, QDate(year, 1, 1), QDate(year, 12, 31))});
+    if (!summaryOnly)
+        for (const char* w : {"TfrmInOutDetail", "TfrmInOutDetailByUnit", "TfrmInOutDetailByDept"})
+            for (size_t i = 0; i < 2; ++i) {
+                const QString window = QString::fromLatin1(w);
+                cases.push_back({QStringLiteral("%1 (%2)").arg(window, periods[i].name), findReport(window),
+                                 statementOf(window, periods[i].from, periods[i].to)});
+            }
     if (qEnvironmentVariableIsSet("HEMU_DUMP_SQL")) {
         QFile out(qEnvironmentVariable("HEMU_DUMP_SQL"));
         if (out.open(QIODevice::WriteOnly))
@@ -360,6 +439,9 @@ int benchInOut(Bench& b, int year, int month, bool summaryOnly)
                               .toUtf8());
         return 0;
     }
+
+    prepareInOut(b.db);
+    const auto ratio = [](double ours, double theirs) { return ours / std::max(theirs, 0.001); };
     for (InOutCase& c : cases) {
         std::vector<double> st, sums;
         for (int r = 0; r < b.rounds; ++r) {
@@ -367,52 +449,64 @@ int benchInOut(Bench& b, int year, int month, bool summaryOnly)
             const ReportStatement s = sumStatement(*c.report, c.statement, 0);
             sums.push_back(b.isqlMs(s.sql, s.params));
         }
-        c.isqlStatement = median(st);
-        c.isqlSums = median(sums);
-    }
-
-    Dm dm;
-    dm.openFile(b.db);
-    Dm::setCurrent(&dm);
-    const auto count = [&](const char* table) {
-        return fb::scalar(dm.connection(),
-                          QStringLiteral("SELECT COUNT(*) FROM %1").arg(QString::fromLatin1(table)))
-            .toLongLong();
-    };
-    print(QStringLiteral("set %1: lines BUSBILL_2 %2, RKBILL_2 %3, LRBILL_2 %4, DBBILL_2 %5, PDBILL_2 %6")
-              .arg(b.db)
-              .arg(count("BUSBILL_2"))
-              .arg(count("RKBILL_2"))
-              .arg(count("LRBILL_2"))
-              .arg(count("DBBILL_2"))
-              .arg(count("PDBILL_2")));
-    for (const InOutCase& c : cases)
-        b.ours(c.title, *c.report, c.statement, c.isqlStatement, c.isqlSums);
-
-    // The year's summary read to its last row, as the export does, in both forms.
-    double allMs[2] = {0, 0};
-    for (int form = 0; form < 2; ++form) {
-        const InOutCase& yearSum = form == 0 ? cases[1] : cases.back();
-        std::vector<double> all;
-        qint64 rows = 0;
-        for (int r = 0; r < b.rounds; ++r) {
-            QElapsedTimer t;
-            t.start();
-            rows = runReport(dm.connection(), yearSum.statement).size();
-            all.push_back(ms(t));
+        c.isql = {median(st), median(sums)};
+        Dm dm;
+        dm.openFile(b.db);
+        Dm::setCurrent(&dm);
+        c.ours = b.ours(c.title, *c.report, c.statement, c.isql.first, c.isql.sums);
+        if (c.readAll) {
+            // The whole result read, as the export does.
+            std::vector<double> all;
+            for (int r = 0; r < b.rounds; ++r) {
+                QElapsedTimer t;
+                t.start();
+                if (c.report->prepare)
+                    c.report->prepare(dm.connection());
+                c.allRows = runReport(dm.connection(), c.statement).size();
+                all.push_back(ms(t));
+            }
+            c.allMs = median(all);
+            print(QStringLiteral("%1: all %2 rows read in %3 ms")
+                      .arg(c.title)
+                      .arg(c.allRows)
+                      .arg(c.allMs, 0, 'f', 1));
         }
-        allMs[form] = median(all);
-        print(QStringLiteral("%1: all %2 rows read in %3 ms")
-                  .arg(yearSum.title)
-                  .arg(rows)
-                  .arg(allMs[form], 0, 'f', 1));
+        Dm::setCurrent(nullptr);
+        dm.disconnect();
+        print(QStringLiteral("  (load average %1)").arg(loadAverage()));
     }
-    const InOutCase& plainYear = cases.back();
-    print(QStringLiteral("TfrmInOutSum year %1, window's statement / plain grouping: all rows %2, isql %3")
-              .arg(year)
-              .arg(allMs[0] / std::max(allMs[1], 0.001), 0, 'f', 2)
-              .arg(cases[1].isqlStatement / std::max(plainYear.isqlStatement, 0.001), 0, 'f', 2));
-    Dm::setCurrent(nullptr);
+
+    // Each period's summary: the window's statement against the plain statement run by isql
+    // (the statement the report is defined by) and run by ours.
+    for (const InOutCase& c : cases) {
+        if (c.plain < 0)
+            continue;
+        const InOutCase& p = cases[size_t(c.plain)];
+        print(QStringLiteral(
+                  "%1, window's statement / isql running the plain statement: first rows %2 / %3 ms = "
+                  "%4, sums %5 / %6 ms = %7, all %8 rows %9 / %10 ms = %11%12")
+                  .arg(c.title)
+                  .arg(c.ours.first, 0, 'f', 1)
+                  .arg(p.isql.first, 0, 'f', 1)
+                  .arg(ratio(c.ours.first, p.isql.first), 0, 'f', 3)
+                  .arg(c.ours.sums, 0, 'f', 1)
+                  .arg(p.isql.sums, 0, 'f', 1)
+                  .arg(ratio(c.ours.sums, p.isql.sums), 0, 'f', 3)
+                  .arg(c.allRows)
+                  .arg(c.allMs, 0, 'f', 1)
+                  .arg(p.isql.first, 0, 'f', 1)
+                  .arg(ratio(c.allMs, p.isql.first), 0, 'f', 3)
+                  .arg(c.allRows == p.allRows
+                           ? QString()
+                           : QStringLiteral(" — ROW COUNTS DIFFER (plain %1)").arg(p.allRows)));
+        print(QStringLiteral(
+                  "%1, window's statement / ours running the plain statement: first rows %2, sums %3, "
+                  "all rows %4")
+                  .arg(c.title)
+                  .arg(ratio(c.ours.first, p.ours.first), 0, 'f', 3)
+                  .arg(ratio(c.ours.sums, p.ours.sums), 0, 'f', 3)
+                  .arg(ratio(c.allMs, p.allMs), 0, 'f', 3));
+    }
     return 0;
 }
 

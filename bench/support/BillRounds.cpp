@@ -2,6 +2,7 @@
 
 #include <map>
 #include <memory>
+#include <stdexcept>
 
 #include <QElapsedTimer>
 
@@ -80,13 +81,17 @@ std::vector<bills::BillLine> goodsLines(fb::Connection& c)
     return lines;
 }
 
-bills::BillDocument warehouseBill(fb::Connection& c, const bills::BillKind& kind)
+// A 200-line bill of `kind` in the first warehouse: a partner's in/out bill for the last
+// partner (a supplier), a department's for the first department, a sales delivery for K00001;
+// a transfer moves the goods to the second warehouse, a stocktake counts 1 to 5 more of each.
+bills::BillDocument roundsBill(fb::Connection& c, const bills::BillKind& kind)
 {
     bills::BillDocument doc;
     doc.header.date = QDate::currentDate();
     doc.header.billMan = QStringLiteral("admin");
-    doc.header.ckName =
-        fb::scalar(c, QStringLiteral("SELECT FIRST 1 CKNAME FROM ZLCKINFO ORDER BY CKNAME")).toString();
+    const fb::ResultSet cks =
+        fb::select(c, QStringLiteral("SELECT FIRST 2 CKNAME FROM ZLCKINFO ORDER BY CKNAME"));
+    doc.header.ckName = cks.value(0, 0).toString().trimmed();
     if (kind.party == bills::Party::Partner) {
         const fb::ResultSet p = fb::select(
             c, QStringLiteral("SELECT FIRST 1 CUSCODE, CUSNAME FROM ZLCUSTOM ORDER BY CUSCODE DESC"));
@@ -94,13 +99,27 @@ bills::BillDocument warehouseBill(fb::Connection& c, const bills::BillKind& kind
         doc.header.cusName = p.value(0, 1).toString();
         doc.header.inOutType = kind.direction == bills::StockDirection::In ? QStringLiteral("其它入库")
                                                                            : QStringLiteral("其它出库");
-    } else {
+    } else if (kind.party == bills::Party::Department) {
         doc.header.deptId =
             fb::scalar(c, QStringLiteral("SELECT FIRST 1 ID FROM ZLEMPLOYEECLASS ORDER BY ID")).toInt();
         doc.header.lrMan = QStringLiteral("职员1");
+    } else if (kind.party == bills::Party::Customer) {
+        doc.header.cusCode = QStringLiteral("K00001");
+        doc.header.cusName = fb::scalar(c, QStringLiteral("SELECT CUSNAME FROM ZLCUSTOM WHERE CUSCODE=:c"),
+                                        {{QStringLiteral("c"), doc.header.cusCode}})
+                                 .toString();
+    } else if (kind.id == KindId::Transfer) {
+        if (cks.size() < 2)
+            throw std::runtime_error("a transfer needs two warehouses");
+        doc.header.inCkName = cks.value(1, 0).toString().trimmed();
     }
     doc.lines = goodsLines(c);
-    for (const bills::BillLine& l : doc.lines) {
+    for (bills::BillLine& l : doc.lines) {
+        if (kind.id == KindId::Stocktake) {
+            // The stored difference is what the audit moves; the book quantity does not matter.
+            l.sysQty = Decimal();
+            l.pdQty = l.qty;
+        }
         doc.header.billQty += l.qty;
         doc.header.billMoney += l.money;
     }
@@ -127,8 +146,10 @@ QString recordedPair(const QString& db, const bills::BillKind& kind, const QStri
     Session s(db);
     bills::BillService svc(s.dm);
     ScriptRecorder rec;
-    svc.audit(kind, code, false);
-    svc.unaudit(kind, code);
+    // A refused audit would leave isql replaying a different, shorter script.
+    if (svc.audit(kind, code, false) != bills::BillOutcome::Done ||
+        svc.unaudit(kind, code) != bills::BillOutcome::Done)
+        throw std::runtime_error("the benchmark's bill was not audited and un-audited");
     *statements = rec.statements();
     return rec.script();
 }
@@ -311,14 +332,15 @@ bool billRounds(const BillRoundsOptions& o, const std::function<void(const QStri
     print(QStringLiteral("alternating rounds (ours, isql, ours, …): %1 rounds of %2 runs each, medians")
               .arg(o.rounds)
               .arg(o.runs));
-    // Each warehouse kind: a 200-line bill audited and un-audited, and its list on the month.
-    for (KindId id : {KindId::OtherIssue, KindId::OtherReceipt, KindId::IssueForUse, KindId::IssueReturn,
-                      KindId::ProductionReceipt}) {
+    // Each warehouse kind and the sales delivery: a 200-line bill audited and un-audited (with
+    // the stock rows and the monthly in/out totals it keeps), and its list on the month.
+    for (KindId id : {KindId::SalesDelivery, KindId::OtherIssue, KindId::OtherReceipt, KindId::IssueForUse,
+                      KindId::IssueReturn, KindId::ProductionReceipt, KindId::Stocktake, KindId::Transfer}) {
         const bills::BillKind& kind = bills::billKind(id);
         QString code;
         {
             Session s(o.db);
-            bills::BillDocument doc = warehouseBill(s.c(), kind);
+            bills::BillDocument doc = roundsBill(s.c(), kind);
             code = bills::BillService(s.dm).saveNew(kind, doc);
         }
         auditCase(o, kind, code, QStringLiteral("a 200-line bill"), print);

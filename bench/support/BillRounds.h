@@ -16,7 +16,8 @@ struct BillRoundsOptions
 
 /// The bill figures timed in alternating rounds beside isql replaying exactly the statements
 /// the program ran (recorded through the statement trace): audit + un-audit of a 200-line bill
-/// of each warehouse kind and of a receipt settling 200 deliveries, each warehouse kind's list
+/// of each warehouse kind (stocktake and transfer too), of a sales delivery and of a receipt
+/// settling 200 deliveries, each warehouse kind's list
 /// on the month, the bill picker of a customer with 5 000 open bills, and the stock recount
 /// over all kinds with its two formulations checked equal and equal to the stock rows.
 /// Every round opens its own attachment and closes it before isql runs (the embedded engine
