@@ -7,7 +7,8 @@
 // building its monthly totals when the set has none) and the three movement details.
 //
 //   bench_reports --home DIR --name NAME --year YYYY [--month M] [--rounds R] [--windows W,W…]
-//                 [--no-stock] [--inout [--summary-only]] [--part all|bills|details|counts]
+//                 [--no-stock] [--inout [--summary-only] [--periods month,year,part]]
+//                 [--part all|bills|details|counts]
 //
 // Times are medians of R rounds, isql's own start-up measured with an empty script and
 // subtracted. "first rows" is the grid showing its first block from an open cursor, "sums" the
@@ -344,7 +345,8 @@ void salesAndBalanceRounds(const QString& db, int rounds, int year, int month, c
 // sums, all rows) and with ours running it. Each case runs isql first, then ours on a fresh
 // attachment, closed again (the embedded engine lets one process at a time hold the file),
 // so the two sides of a line meet the same load.
-// --summary-only leaves out the details; with HEMU_DUMP_SQL=FILE the statements are written to
+// --summary-only leaves out the details, --windows and --periods (month, year, part) run only
+// the cases named; with HEMU_DUMP_SQL=FILE the statements are written to
 // FILE with their values as literals (for isql and its plans) and nothing is run.
 
 // Builds the monthly totals when the set has none yet (the summary window's preparation).
@@ -380,7 +382,8 @@ void prepareInOut(const QString& db)
     dm.disconnect();
 }
 
-int benchInOut(Bench& b, int year, int month, bool summaryOnly)
+int benchInOut(Bench& b, int year, int month, bool summaryOnly, const QStringList& windows,
+               const QStringList& periodKeys)
 {
     struct InOutCase
     {
@@ -405,20 +408,28 @@ int benchInOut(Bench& b, int year, int month, bool summaryOnly)
     };
     struct Period
     {
+        const char* key; // for --periods
         QString name;
         QDate from;
         QDate to;
     };
     const QDate monthFrom(year, month, 1);
     const std::vector<Period> periods{
-        {QStringLiteral("month %1-%2").arg(year).arg(month, 2, 10, QLatin1Char('0')), monthFrom,
+        {"month", QStringLiteral("month %1-%2").arg(year).arg(month, 2, 10, QLatin1Char('0')), monthFrom,
          monthFrom.addMonths(1).addDays(-1)},
-        {QStringLiteral("year %1").arg(year), QDate(year, 1, 1), QDate(year, 12, 31)},
-        {QStringLiteral("%1 … %2").arg(QDate(year, 1, 15).toString(Qt::ISODate),
+        {"year", QStringLiteral("year %1").arg(year), QDate(year, 1, 1), QDate(year, 12, 31)},
+        {"part",
+         QStringLiteral("%1 … %2").arg(QDate(year, 1, 15).toString(Qt::ISODate),
                                        QDate(year, 11, 20).toString(Qt::ISODate)),
          QDate(year, 1, 15), QDate(year, 11, 20)}};
+    const auto wanted = [&](const QString& window, const Period& p) {
+        return (windows.isEmpty() || windows.contains(window)) &&
+               (periodKeys.isEmpty() || periodKeys.contains(QString::fromLatin1(p.key)));
+    };
     const ReportDescription* summary = findReport(QStringLiteral("TfrmInOutSum"));
     for (const Period& p : periods) {
+        if (!wanted(summary->window, p))
+            continue;
         cases.push_back({QStringLiteral("TfrmInOutSum (%1)").arg(p.name), summary,
                          statementFor(*summary, p.from, p.to), true, int(cases.size()) + 1});
         cases.push_back({QStringLiteral("TfrmInOutSum plain grouping (%1)").arg(p.name), &plain,
@@ -428,6 +439,8 @@ int benchInOut(Bench& b, int year, int month, bool summaryOnly)
         for (const char* w : {"TfrmInOutDetail", "TfrmInOutDetailByUnit", "TfrmInOutDetailByDept"})
             for (size_t i = 0; i < 2; ++i) {
                 const QString window = QString::fromLatin1(w);
+                if (!wanted(window, periods[i]))
+                    continue;
                 cases.push_back({QStringLiteral("%1 (%2)").arg(window, periods[i].name), findReport(window),
                                  statementOf(window, periods[i].from, periods[i].to)});
             }
@@ -523,8 +536,9 @@ int main(int argc, char* argv[])
     };
     const QString home = arg("--home", {});
     if (home.isEmpty()) {
-        print(QStringLiteral("usage: bench_reports --home DIR --name NAME --year YYYY [--month M] [--rounds "
-                             "R] [--windows W,W…] [--no-stock] [--inout]"));
+        print(QStringLiteral(
+            "usage: bench_reports --home DIR --name NAME --year YYYY [--month M] [--rounds "
+            "R] [--windows W,W…] [--no-stock] [--inout [--summary-only] [--periods month,year,part]]"));
         return 2;
     }
     AppPaths::setProgramDir(home);
@@ -536,7 +550,9 @@ int main(int argc, char* argv[])
     b.isqlBase = isqlSeconds(b.db, QStringLiteral("SELECT 1 FROM RDB$DATABASE;\n"));
     b.isqlBase = isqlSeconds(b.db, QStringLiteral("SELECT 1 FROM RDB$DATABASE;\n")); // warm
     if (args.contains(QStringLiteral("--inout")))
-        return benchInOut(b, year, month, args.contains(QStringLiteral("--summary-only")));
+        return benchInOut(b, year, month, args.contains(QStringLiteral("--summary-only")),
+                          arg("--windows", {}).split(QLatin1Char(','), Qt::SkipEmptyParts),
+                          arg("--periods", {}).split(QLatin1Char(','), Qt::SkipEmptyParts));
     // --part bills (details, counts): only the bill detail and count windows.
     const QString part = arg("--part", QStringLiteral("all"));
     const bool bills =
