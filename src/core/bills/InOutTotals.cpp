@@ -70,12 +70,12 @@ const std::vector<InOutMeasure>& inOutMeasures()
 {
     static const std::vector<InOutMeasure> measures = [] {
         std::vector<InOutMeasure> out{
-            {KindId::PurchaseReceipt, +1, "CKJH"}, {KindId::PurchaseReturn, -1, "CKTH"},
+            {KindId::PurchaseReceipt, +1, "CKJH"},   {KindId::PurchaseReturn, -1, "CKTH"},
             {KindId::ProductionReceipt, +1, "SCRK"}, {KindId::IssueReturn, +1, "LRTH"},
-            {KindId::IssueForUse, -1, "LRCH"},     {KindId::SalesDelivery, -1, "SXCH"},
-            {KindId::SalesReturn, +1, "SXTH"},     {KindId::OtherReceipt, +1, "SPRK"},
-            {KindId::OtherIssue, -1, "SPCK"},      {KindId::Transfer, +1, "CKDBIN"},
-            {KindId::Transfer, -1, "CKDBOUT"},     {KindId::Stocktake, +1, "KCPD"}};
+            {KindId::IssueForUse, -1, "LRCH"},       {KindId::SalesDelivery, -1, "SXCH"},
+            {KindId::SalesReturn, +1, "SXTH"},       {KindId::OtherReceipt, +1, "SPRK"},
+            {KindId::OtherIssue, -1, "SPCK"},        {KindId::Transfer, +1, "CKDBIN"},
+            {KindId::Transfer, -1, "CKDBOUT"},       {KindId::Stocktake, +1, "KCPD"}};
         // The table's columns are these, in this order; a movement without a measure would be
         // missing from every summary.
         QStringList columns;
@@ -116,7 +116,8 @@ QString inOutLineRowsSql(const QString& dateCondition, bool withMonth)
         QStringList values;
         for (const InOutMeasure& col : inOutMeasures()) {
             const bool mine = &col == &own;
-            values << (mine ? QStringLiteral("COALESCE(b.%1,0)").arg(m.quantityColumn) : QStringLiteral("0")) +
+            values << (mine ? QStringLiteral("COALESCE(b.%1,0)").arg(m.quantityColumn)
+                            : QStringLiteral("0")) +
                           QStringLiteral(" AS ") + col.qtyColumn();
             if (col.hasAmount())
                 values << (mine ? QStringLiteral("COALESCE(b.%1,0)").arg(m.kind->family->amount)
@@ -168,10 +169,12 @@ void recordInOutTotals(fb::Transaction& tx, const BillKind& kind, const QString&
     for (const char* t : kTexts)
         keyWhere += QStringLiteral(" AND %1 IS NOT DISTINCT FROM :%1").arg(QString::fromLatin1(t));
     fb::Query findKey(tx, QStringLiteral("SELECT ID FROM INOUTKEY WHERE ") + keyWhere);
-    fb::Query addKey(tx, QStringLiteral("INSERT INTO INOUTKEY (CKNAME, SPCODE, %1) VALUES (:ck, :sp, :SPNAME, "
-                                        ":SPKG, :SPDW, :SPCOLOR, :SPPINPAI, :SPSN)")
-                             .arg(texts));
-    fb::Query dropEmpty(tx, QStringLiteral("DELETE FROM INOUTMONTH WHERE MDATE=:m AND KEYID=:k AND LINES<=0"));
+    fb::Query addKey(tx,
+                     QStringLiteral("INSERT INTO INOUTKEY (CKNAME, SPCODE, %1) VALUES (:ck, :sp, :SPNAME, "
+                                    ":SPKG, :SPDW, :SPCOLOR, :SPPINPAI, :SPSN)")
+                         .arg(texts));
+    fb::Query dropEmpty(tx,
+                        QStringLiteral("DELETE FROM INOUTMONTH WHERE MDATE=:m AND KEYID=:k AND LINES<=0"));
 
     for (size_t i = 0; i < measures.size(); ++i) {
         const InOutMeasure& measure = *measures[i];
@@ -226,12 +229,13 @@ void rebuildInOutTotals(fb::Transaction& tx)
     for (const char* t : kTexts)
         lineTexts << QStringLiteral("b.") + QString::fromLatin1(t);
     for (const StockMovement& m : stockMovements())
-        fb::exec(tx, QStringLiteral("INSERT INTO INOUTKEY (CKNAME, SPCODE, %1) SELECT DISTINCT a.%2, b.SPCODE, "
-                                    "%3 FROM %4 a JOIN %5 b ON a.BILLCODE=b.BILLCODE WHERE %6a.ISSH=TRUE AND "
-                                    "a.DDATE IS NOT NULL AND NOT EXISTS (SELECT 1 FROM INOUTKEY K WHERE "
-                                    "K.CKNAME=a.%2 AND K.SPCODE=b.SPCODE AND %7)")
-                         .arg(texts, m.warehouseColumn, lineTexts.join(QStringLiteral(", ")), m.headerTable,
-                              m.lineTable, typeCondition(m), sameTexts(QStringLiteral("K"), QStringLiteral("b"))));
+        fb::exec(
+            tx, QStringLiteral("INSERT INTO INOUTKEY (CKNAME, SPCODE, %1) SELECT DISTINCT a.%2, b.SPCODE, "
+                               "%3 FROM %4 a JOIN %5 b ON a.BILLCODE=b.BILLCODE WHERE %6a.ISSH=TRUE AND "
+                               "a.DDATE IS NOT NULL AND NOT EXISTS (SELECT 1 FROM INOUTKEY K WHERE "
+                               "K.CKNAME=a.%2 AND K.SPCODE=b.SPCODE AND %7)")
+                    .arg(texts, m.warehouseColumn, lineTexts.join(QStringLiteral(", ")), m.headerTable,
+                         m.lineTable, typeCondition(m), sameTexts(QStringLiteral("K"), QStringLiteral("b"))));
     QStringList columns, sums;
     for (const char* c : schema::kInOutMeasures) {
         columns << QString::fromLatin1(c);
@@ -256,8 +260,9 @@ void rebuildReserved(fb::Connection& connection, bool onlyWhenMissing)
     ProgressScope progress(QStringLiteral("正在按已审核单据整理进出存数据，请稍候..."));
     // The tables reserved: an audit of another client waits until the totals are complete
     // instead of adding to rows this rebuild is about to replace.
-    fb::Transaction tx(connection, fb::Transaction::Mode::Snapshot,
-                       {QStringLiteral("INOUTKEY"), QStringLiteral("INOUTMONTH"), QStringLiteral("SCHEMAINFO")});
+    fb::Transaction tx(
+        connection, fb::Transaction::Mode::Snapshot,
+        {QStringLiteral("INOUTKEY"), QStringLiteral("INOUTMONTH"), QStringLiteral("SCHEMAINFO")});
     if (onlyWhenMissing && totalsBuilt(tx))
         return; // another client has just built them
     rebuildInOutTotals(tx);
@@ -295,7 +300,8 @@ std::vector<InOutTotalsDifference> checkInOutTotals(fb::Connection& connection)
             ends << QStringLiteral("SELECT MIN(DDATE) FROM ") + m.headerTable
                  << QStringLiteral("SELECT MAX(DDATE) FROM ") + m.headerTable;
     const fb::ResultSet range = fb::select(
-        tx, QStringLiteral("SELECT MIN(D), MAX(D) FROM (%1) X").arg(ends.join(QStringLiteral(" UNION ALL "))));
+        tx,
+        QStringLiteral("SELECT MIN(D), MAX(D) FROM (%1) X").arg(ends.join(QStringLiteral(" UNION ALL "))));
     const QDate first = range.value(0, 0).toDate();
     const QDate last = range.value(0, 1).toDate();
     if (!first.isValid() || !last.isValid())
@@ -322,8 +328,9 @@ std::vector<InOutTotalsDifference> checkInOutTotals(fb::Connection& connection)
                 into[id.isValid() ? id.toLongLong() : -1] = row;
             }
         };
-        read(fb::select(tx, counted,
-                        {{QStringLiteral("d1"), month}, {QStringLiteral("d2"), month.addMonths(1).addDays(-1)}}),
+        read(fb::select(
+                 tx, counted,
+                 {{QStringLiteral("d1"), month}, {QStringLiteral("d2"), month.addMonths(1).addDays(-1)}}),
              want);
         read(fb::select(tx, stored, {{QStringLiteral("m"), month}}), have);
         const auto differ = [&](qint64 id, const QString& column) {
