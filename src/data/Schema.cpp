@@ -342,13 +342,16 @@ void createMissingTables(fb::Connection& connection)
             for (const QString& index : ddl)
                 if (index.startsWith(QLatin1String("CREATE INDEX ")) && index.contains(on))
                     connection.executeImmediate(index);
-        } catch (const fb::DbError&) {
+        } catch (const fb::DbError& e) {
             // Another client may have created it a moment ago; anything else is a real failure.
             const fb::ResultSet again = fb::select(
                 connection, QStringLiteral("SELECT 1 FROM RDB$RELATIONS WHERE RDB$RELATION_NAME=:t"),
                 {{QStringLiteral("t"), table}});
             if (again.isEmpty())
-                throw;
+                throw fb::DbError(
+                    QStringLiteral("账套缺少数据表 %1，不能建立它：%2\n请由管理员执行 hemu-admin "
+                                   "server-user 重新设置客户端用户（同时升级各账套）后再登录。")
+                        .arg(table, e.message()));
         }
     }
 }
