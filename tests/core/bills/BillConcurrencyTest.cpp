@@ -7,6 +7,7 @@
 
 #include "BillFixture.h"
 #include "core/bills/BillService.h"
+#include "core/bills/InOutTotals.h"
 #include "core/bills/StockCheck.h"
 #include "data/fb/Connection.h"
 
@@ -151,6 +152,7 @@ TEST(BillConcurrency, StockStaysInStepAfterARandomSequence)
     EXPECT_EQ(recountStock(f.set().connection(), RecountForm::UnionOfGroups),
               recountStock(f.set().connection(), RecountForm::SingleCase));
     EXPECT_FALSE(recountStock(f.set().connection()).empty());
+    EXPECT_TRUE(checkInOutTotals(f.set().connection()).empty());
 
     // A quantity changed behind the bills' back is reported.
     f.exec(QStringLiteral("UPDATE STOCKINFO SET SPQTY=SPQTY+1 ROWS 1"));
@@ -194,4 +196,46 @@ TEST(BillConcurrency, ReceiptsAuditedAtOnceKeepTheAverageCost)
         EXPECT_EQ(f.stock(QStringLiteral("G1")), std::make_pair(Decimal::fromInt(30), Decimal::fromInt(5)));
         EXPECT_EQ(f.stock(QStringLiteral("G2"))->first, Decimal::fromInt(2));
     }
+}
+
+// Two clients auditing bills of one goods under a name never audited before: the monthly
+// totals get one key for it, not one each, and agree with the lines.
+TEST(BillConcurrency, ANewGoodsNameAuditedAtOnceGetsOneKey)
+{
+    BillFixture f;
+    const BillKind& xs = billKind(KindId::SalesDelivery);
+    BillService mine(f.dm());
+    for (int round = 0; round < 4; ++round) {
+        const QString name = QStringLiteral("新名%1").arg(round);
+        QString codes[2];
+        for (QString& code : codes) {
+            BillDocument doc = BillFixture::bill(KindId::SalesDelivery, {{"G3", "1", "2"}});
+            doc.lines[0].spName = name;
+            code = mine.saveNew(xs, doc);
+        }
+        std::exception_ptr failure[2];
+        std::latch start(2);
+        auto client = [&](int i) {
+            try {
+                auto connection = f.set().openSecondConnection();
+                BillService svc(*connection, QStringLiteral("client%1").arg(i));
+                start.arrive_and_wait();
+                EXPECT_EQ(svc.audit(xs, codes[i], false), BillOutcome::Done);
+            } catch (...) {
+                failure[i] = std::current_exception();
+            }
+        };
+        std::thread ta(client, 0);
+        std::thread tb(client, 1);
+        ta.join();
+        tb.join();
+        for (auto& e : failure)
+            if (e)
+                std::rethrow_exception(e);
+        EXPECT_EQ(f.value(QStringLiteral("SELECT COUNT(*) FROM INOUTKEY WHERE SPNAME=:n"),
+                          {{QStringLiteral("n"), name}})
+                      .toInt(),
+                  1);
+    }
+    EXPECT_TRUE(checkInOutTotals(f.set().connection()).empty());
 }
