@@ -31,18 +31,8 @@ class TotalsWorld
 public:
     QString save(KindId kind, const char* date, Lines lines, const QString& rename = {})
     {
-        bills::BillDocument doc = BillFixture::bill(kind, lines);
-        doc.header.date = day(date);
-        if (kind == KindId::Transfer)
-            doc.header.inCkName = QStringLiteral("分仓");
-        for (bills::BillLine& l : doc.lines) {
-            if (!rename.isEmpty())
-                l.spName = rename;
-            if (kind == KindId::Stocktake) {
-                l.sysQty = BillFixture::d("20");
-                l.pdQty = l.sysQty + l.qty;
-            }
-        }
+        bills::BillDocument doc =
+            BillFixture::datedBill(kind, day(date), lines, QStringLiteral("总仓"), rename);
         return service().saveNew(bills::billKind(kind), doc, day(date));
     }
     void audit(KindId kind, const QString& code)
@@ -183,20 +173,8 @@ TEST(InOutTotals, AnAccountSetMadeBeforeGetsItsTotalsOnce)
     const QStringList kept = w.totals();
     ASSERT_EQ(kept.size(), 3);
 
-    const QString path = w.f.set().accountSetPath();
+    w.f.set().reopenAsFirstLayout();
     Dm& dm = w.f.dm();
-    dm.disconnect();
-    {
-        fb::Connection raw;
-        fb::ConnectParams p;
-        p.database = path;
-        raw.open(p);
-        raw.executeImmediate(QStringLiteral("DROP TABLE INOUTMONTH"));
-        raw.executeImmediate(QStringLiteral("DROP TABLE INOUTKEY"));
-        raw.executeImmediate(QStringLiteral("UPDATE SCHEMAINFO SET VERSION=1"));
-        raw.close();
-    }
-    dm.openFile(path);
     EXPECT_EQ(fb::scalar(dm.connection(), QStringLiteral("SELECT COUNT(*) FROM INOUTMONTH")).toInt(), 0);
     EXPECT_EQ(fb::scalar(dm.connection(), QStringLiteral("SELECT VERSION FROM SCHEMAINFO")).toInt(), 1);
 

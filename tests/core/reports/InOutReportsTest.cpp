@@ -67,20 +67,10 @@ public:
     QString save(KindId kind, const char* date, Lines lines, bool audit = true, int dept = 0,
                  const QString& ck = {}, const QString& rename = {})
     {
-        bills::BillDocument doc = BillFixture::bill(kind, lines, ck.isEmpty() ? QStringLiteral("总仓") : ck);
-        doc.header.date = day(date);
+        bills::BillDocument doc = BillFixture::datedBill(kind, day(date), lines,
+                                                         ck.isEmpty() ? QStringLiteral("总仓") : ck, rename);
         doc.header.deptId = dept;
         doc.header.lrMan = QStringLiteral("周敏");
-        if (kind == KindId::Transfer)
-            doc.header.inCkName = QStringLiteral("分仓");
-        for (bills::BillLine& l : doc.lines) {
-            if (!rename.isEmpty())
-                l.spName = rename;
-            if (kind == KindId::Stocktake) {
-                l.sysQty = BillFixture::d("20");
-                l.pdQty = l.sysQty + l.qty;
-            }
-        }
         bills::BillService svc(f.dm());
         const bills::BillKind& k = bills::billKind(kind);
         const QString code = svc.saveNew(k, doc, day(date));

@@ -25,7 +25,6 @@
 #include "core/reports/ReportQuery.h"
 #include "core/setup/DemoBills.h"
 #include "core/setup/DemoData.h"
-#include "data/fb/Connection.h"
 #include "data/fb/ResultSet.h"
 #include "data/fb/Transaction.h"
 #include "support/ScriptedMessenger.h"
@@ -297,19 +296,7 @@ TEST(InOutWindows, SummaryOfAnAccountSetMadeBeforeTheMonthlyTotals)
 {
     const QDate today(2026, 6, 20);
     InOutDemo demo(today);
-    const QString path = demo.set.accountSetPath();
-    demo.set.dm().disconnect();
-    {
-        fb::Connection raw;
-        fb::ConnectParams p;
-        p.database = path;
-        raw.open(p);
-        raw.executeImmediate(QStringLiteral("DROP TABLE INOUTMONTH"));
-        raw.executeImmediate(QStringLiteral("DROP TABLE INOUTKEY"));
-        raw.executeImmediate(QStringLiteral("UPDATE SCHEMAINFO SET VERSION=1"));
-        raw.close();
-    }
-    demo.set.dm().openFile(path);
+    demo.set.reopenAsFirstLayout();
 
     reports::ReportDescription plain = *reports::findReport(QStringLiteral("TfrmInOutSum"));
     plain.variants[0].sql = reports::inOutSummaryPlainSql();
