@@ -1,5 +1,6 @@
 #include "core/bills/InOutTotals.h"
 
+#include <iterator>
 #include <map>
 #include <stdexcept>
 
@@ -16,6 +17,15 @@ namespace hemu::bills {
 namespace {
 
 constexpr const char* kTexts[] = {"SPNAME", "SPKG", "SPDW", "SPCOLOR", "SPPINPAI", "SPSN"};
+
+// "SPNAME, SPKG, …", with `prefix` before each ("b.").
+QString textList(const QString& prefix = {})
+{
+    QStringList out;
+    for (const char* t : kTexts)
+        out << prefix + QString::fromLatin1(t);
+    return out.join(QStringLiteral(", "));
+}
 
 // A line is counted under the key whose texts equal its own as GROUP BY compares them: NULL
 // equals NULL, trailing blanks do not count.
@@ -157,7 +167,7 @@ void recordInOutTotals(fb::Transaction& tx, const BillKind& kind, const QString&
     const QDate month(date.year(), date.month(), 1);
 
     // The bill's lines summed per goods and texts, compared as the key compares them.
-    const QString texts = QStringLiteral("SPNAME, SPKG, SPDW, SPCOLOR, SPPINPAI, SPSN");
+    const QString texts = textList();
     const fb::ResultSet lines = fb::select(
         tx,
         QStringLiteral("SELECT SPCODE, %1, COUNT(*), SUM(COALESCE(%2,0)), SUM(COALESCE(%3,0)) FROM %4 WHERE "
@@ -191,16 +201,17 @@ void recordInOutTotals(fb::Transaction& tx, const BillKind& kind, const QString&
                                       money ? QStringLiteral(", :a") : QString()));
         for (int r = 0; r < lines.size(); ++r) {
             fb::Params key{{QStringLiteral("ck"), ck}, {QStringLiteral("sp"), lines.value(r, 0)}};
-            for (int t = 0; t < 6; ++t)
+            for (int t = 0; t < int(std::size(kTexts)); ++t)
                 key.emplace_back(QString::fromLatin1(kTexts[t]), lines.value(r, 1 + t));
             QVariant id = firstValue(findKey.bind(key));
             if (!id.isValid()) {
                 addKey.bind(key).execute();
                 id = firstValue(findKey);
             }
-            const qint64 n = lines.value(r, 7).toLongLong() * sign;
-            const Decimal q = fb::toDecimal(lines.value(r, 8));
-            const Decimal a = fb::toDecimal(lines.value(r, 9));
+            const int sums = 1 + int(std::size(kTexts)); // COUNT, quantity, amount
+            const qint64 n = lines.value(r, sums).toLongLong() * sign;
+            const Decimal q = fb::toDecimal(lines.value(r, sums + 1));
+            const Decimal a = fb::toDecimal(lines.value(r, sums + 2));
             fb::Params values{{QStringLiteral("m"), month},
                               {QStringLiteral("k"), id},
                               {QStringLiteral("n"), n},
@@ -219,23 +230,20 @@ void rebuildInOutTotals(fb::Transaction& tx)
 {
     fb::exec(tx, QStringLiteral("DELETE FROM INOUTMONTH"));
     fb::exec(tx, QStringLiteral("DELETE FROM INOUTKEY"));
-    const QString texts = QStringLiteral("SPNAME, SPKG, SPDW, SPCOLOR, SPPINPAI, SPSN");
+    const QString texts = textList();
     // Nearly every line carries its stock row's texts, so the stock rows give most keys; each
     // movement then adds the texts its lines have and no key has yet.
     fb::exec(tx, QStringLiteral("INSERT INTO INOUTKEY (CKNAME, SPCODE, %1) SELECT CKNAME, SPCODE, %1 FROM "
                                 "STOCKINFO")
                      .arg(texts));
-    QStringList lineTexts;
-    for (const char* t : kTexts)
-        lineTexts << QStringLiteral("b.") + QString::fromLatin1(t);
     for (const StockMovement& m : stockMovements())
         fb::exec(
             tx, QStringLiteral("INSERT INTO INOUTKEY (CKNAME, SPCODE, %1) SELECT DISTINCT a.%2, b.SPCODE, "
                                "%3 FROM %4 a JOIN %5 b ON a.BILLCODE=b.BILLCODE WHERE %6a.ISSH=TRUE AND "
                                "a.DDATE IS NOT NULL AND NOT EXISTS (SELECT 1 FROM INOUTKEY K WHERE "
                                "K.CKNAME=a.%2 AND K.SPCODE=b.SPCODE AND %7)")
-                    .arg(texts, m.warehouseColumn, lineTexts.join(QStringLiteral(", ")), m.headerTable,
-                         m.lineTable, typeCondition(m), sameTexts(QStringLiteral("K"), QStringLiteral("b"))));
+                    .arg(texts, m.warehouseColumn, textList(QStringLiteral("b.")), m.headerTable, m.lineTable,
+                         typeCondition(m), sameTexts(QStringLiteral("K"), QStringLiteral("b"))));
     QStringList columns, sums;
     for (const char* c : schema::kInOutMeasures) {
         columns << QString::fromLatin1(c);
