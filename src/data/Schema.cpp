@@ -161,7 +161,8 @@ QStringList buildAccountSetDdl()
         QString measures;
         for (const char* m : kInOutMeasures)
             measures += s(", %1 " MONEY " DEFAULT 0 NOT NULL").arg(s(m));
-        ddl << s("CREATE TABLE INOUTMONTH (MDATE DATE NOT NULL, KEYID INTEGER NOT NULL, LINES INTEGER DEFAULT 0 "
+        ddl << s("CREATE TABLE INOUTMONTH (MDATE DATE NOT NULL, KEYID INTEGER NOT NULL, LINES INTEGER "
+                 "DEFAULT 0 "
                  "NOT NULL%1, CONSTRAINT PK_INOUTMONTH PRIMARY KEY (MDATE, KEYID))")
                    .arg(measures);
     }
@@ -324,7 +325,8 @@ void createMissingTables(fb::Connection& connection)
 {
     QStringList present;
     const fb::ResultSet rows = fb::select(
-        connection, QStringLiteral("SELECT TRIM(RDB$RELATION_NAME) FROM RDB$RELATIONS WHERE RDB$SYSTEM_FLAG=0"));
+        connection,
+        QStringLiteral("SELECT TRIM(RDB$RELATION_NAME) FROM RDB$RELATIONS WHERE RDB$SYSTEM_FLAG=0"));
     for (int r = 0; r < rows.size(); ++r)
         present << rows.value(r, 0).toString().toUpper();
     const QStringList& ddl = accountSetDdl();
@@ -340,14 +342,16 @@ void createMissingTables(fb::Connection& connection)
             for (const QString& index : ddl)
                 if (index.startsWith(QLatin1String("CREATE INDEX ")) && index.contains(on))
                     connection.executeImmediate(index);
-        } catch (const fb::DbError&) {
+        } catch (const fb::DbError& e) {
             // Another client may have created it a moment ago; anything else is a real failure.
-            const fb::ResultSet again =
-                fb::select(connection,
-                           QStringLiteral("SELECT 1 FROM RDB$RELATIONS WHERE RDB$RELATION_NAME=:t"),
-                           {{QStringLiteral("t"), table}});
+            const fb::ResultSet again = fb::select(
+                connection, QStringLiteral("SELECT 1 FROM RDB$RELATIONS WHERE RDB$RELATION_NAME=:t"),
+                {{QStringLiteral("t"), table}});
             if (again.isEmpty())
-                throw;
+                throw fb::DbError(
+                    QStringLiteral("账套缺少数据表 %1，不能建立它：%2\n请由管理员执行 hemu-admin "
+                                   "server-user 重新设置客户端用户（同时升级各账套）后再登录。")
+                        .arg(table, e.message()));
         }
     }
 }

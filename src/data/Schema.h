@@ -19,8 +19,8 @@ constexpr int kInOutTotalsVersion = 2;
 /// The measure columns of INOUTMONTH: each stock movement's quantity and amount (a
 /// stocktake has no amount), named as the in/out summary names them.
 inline constexpr const char* kInOutMeasures[] = {
-    "CKJHQTY", "CKJHMONEY", "CKTHQTY",   "CKTHMONEY",   "SCRKQTY",    "SCRKMONEY", "LRTHQTY", "LRTHMONEY",
-    "LRCHQTY", "LRCHMONEY", "SXCHQTY",   "SXCHMONEY",   "SXTHQTY",    "SXTHMONEY", "SPRKQTY", "SPRKMONEY",
+    "CKJHQTY", "CKJHMONEY", "CKTHQTY",   "CKTHMONEY",   "SCRKQTY",    "SCRKMONEY",    "LRTHQTY", "LRTHMONEY",
+    "LRCHQTY", "LRCHMONEY", "SXCHQTY",   "SXCHMONEY",   "SXTHQTY",    "SXTHMONEY",    "SPRKQTY", "SPRKMONEY",
     "SPCKQTY", "SPCKMONEY", "CKDBINQTY", "CKDBINMONEY", "CKDBOUTQTY", "CKDBOUTMONEY", "KCPDQTY"};
 
 /// The DDL of an account set: tables, keys and indexes, in execution order.

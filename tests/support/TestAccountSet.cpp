@@ -14,6 +14,7 @@
 #include "core/setup/ProgramFolder.h"
 #include "data/RightsCatalogue.h"
 #include "data/Schema.h"
+#include "data/fb/Connection.h"
 
 namespace hemu::test {
 
@@ -97,6 +98,22 @@ TestAccountSet::~TestAccountSet()
 QString TestAccountSet::programDir() const
 {
     return AppPaths::programDir();
+}
+
+void TestAccountSet::reopenAsFirstLayout()
+{
+    m_dm->disconnect();
+    {
+        fb::Connection raw;
+        fb::ConnectParams p;
+        p.database = accountSetPath();
+        raw.open(p);
+        raw.executeImmediate(QStringLiteral("DROP TABLE INOUTMONTH"));
+        raw.executeImmediate(QStringLiteral("DROP TABLE INOUTKEY"));
+        raw.executeImmediate(QStringLiteral("UPDATE SCHEMAINFO SET VERSION=1"));
+        raw.close();
+    }
+    m_dm->openFile(accountSetPath());
 }
 
 QString TestAccountSet::accountSetPath() const

@@ -31,6 +31,10 @@ public:
 
     /// Path of the cached template (built on first use).
     static QString templatePath();
+    /// Makes the account set one of the first layout, as an earlier program left it (no
+    /// monthly in/out totals, version 1), and opens it again.
+    void reopenAsFirstLayout();
+
     /// Makes a second, independent connection to the same account set (concurrency tests).
     std::unique_ptr<fb::Connection> openSecondConnection() const;
 

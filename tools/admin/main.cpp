@@ -61,7 +61,7 @@ int usage()
         "  backup NAME FILE          备份账套到 FILE (.fbz；FILE 为目录时自动命名)\n"
         "  restore FILE NAME         用备份文件恢复账套 (原账套保留在 Backup 目录)\n"
         "  verify FILE               检查备份文件是否为可用的账套\n"
-        "  check-stock NAME          按已审核单据核对库存数量，列出不一致的库存记录\n"
+        "  check-stock NAME          按已审核单据核对库存数量和进出存月汇总，列出不一致之处\n"
         "  recount NAME              按已审核单据重新计算库存数量和进出存月汇总\n"
         "  report NAME WINDOW [--from YYYY-MM-DD] [--to YYYY-MM-DD] [--status audited|unaudited|all]\n"
         "         [--filter 条件=值]... [--group 统计类型] [--format csv|xlsx] [--out FILE]\n"

@@ -1,5 +1,6 @@
 #include "core/bills/InOutTotals.h"
 
+#include <iterator>
 #include <map>
 #include <stdexcept>
 
@@ -16,6 +17,15 @@ namespace hemu::bills {
 namespace {
 
 constexpr const char* kTexts[] = {"SPNAME", "SPKG", "SPDW", "SPCOLOR", "SPPINPAI", "SPSN"};
+
+// "SPNAME, SPKG, …", with `prefix` before each ("b.").
+QString textList(const QString& prefix = {})
+{
+    QStringList out;
+    for (const char* t : kTexts)
+        out << prefix + QString::fromLatin1(t);
+    return out.join(QStringLiteral(", "));
+}
 
 // A line is counted under the key whose texts equal its own as GROUP BY compares them: NULL
 // equals NULL, trailing blanks do not count.
@@ -70,12 +80,12 @@ const std::vector<InOutMeasure>& inOutMeasures()
 {
     static const std::vector<InOutMeasure> measures = [] {
         std::vector<InOutMeasure> out{
-            {KindId::PurchaseReceipt, +1, "CKJH"}, {KindId::PurchaseReturn, -1, "CKTH"},
+            {KindId::PurchaseReceipt, +1, "CKJH"},   {KindId::PurchaseReturn, -1, "CKTH"},
             {KindId::ProductionReceipt, +1, "SCRK"}, {KindId::IssueReturn, +1, "LRTH"},
-            {KindId::IssueForUse, -1, "LRCH"},     {KindId::SalesDelivery, -1, "SXCH"},
-            {KindId::SalesReturn, +1, "SXTH"},     {KindId::OtherReceipt, +1, "SPRK"},
-            {KindId::OtherIssue, -1, "SPCK"},      {KindId::Transfer, +1, "CKDBIN"},
-            {KindId::Transfer, -1, "CKDBOUT"},     {KindId::Stocktake, +1, "KCPD"}};
+            {KindId::IssueForUse, -1, "LRCH"},       {KindId::SalesDelivery, -1, "SXCH"},
+            {KindId::SalesReturn, +1, "SXTH"},       {KindId::OtherReceipt, +1, "SPRK"},
+            {KindId::OtherIssue, -1, "SPCK"},        {KindId::Transfer, +1, "CKDBIN"},
+            {KindId::Transfer, -1, "CKDBOUT"},       {KindId::Stocktake, +1, "KCPD"}};
         // The table's columns are these, in this order; a movement without a measure would be
         // missing from every summary.
         QStringList columns;
@@ -116,7 +126,8 @@ QString inOutLineRowsSql(const QString& dateCondition, bool withMonth)
         QStringList values;
         for (const InOutMeasure& col : inOutMeasures()) {
             const bool mine = &col == &own;
-            values << (mine ? QStringLiteral("COALESCE(b.%1,0)").arg(m.quantityColumn) : QStringLiteral("0")) +
+            values << (mine ? QStringLiteral("COALESCE(b.%1,0)").arg(m.quantityColumn)
+                            : QStringLiteral("0")) +
                           QStringLiteral(" AS ") + col.qtyColumn();
             if (col.hasAmount())
                 values << (mine ? QStringLiteral("COALESCE(b.%1,0)").arg(m.kind->family->amount)
@@ -156,7 +167,7 @@ void recordInOutTotals(fb::Transaction& tx, const BillKind& kind, const QString&
     const QDate month(date.year(), date.month(), 1);
 
     // The bill's lines summed per goods and texts, compared as the key compares them.
-    const QString texts = QStringLiteral("SPNAME, SPKG, SPDW, SPCOLOR, SPPINPAI, SPSN");
+    const QString texts = textList();
     const fb::ResultSet lines = fb::select(
         tx,
         QStringLiteral("SELECT SPCODE, %1, COUNT(*), SUM(COALESCE(%2,0)), SUM(COALESCE(%3,0)) FROM %4 WHERE "
@@ -168,10 +179,12 @@ void recordInOutTotals(fb::Transaction& tx, const BillKind& kind, const QString&
     for (const char* t : kTexts)
         keyWhere += QStringLiteral(" AND %1 IS NOT DISTINCT FROM :%1").arg(QString::fromLatin1(t));
     fb::Query findKey(tx, QStringLiteral("SELECT ID FROM INOUTKEY WHERE ") + keyWhere);
-    fb::Query addKey(tx, QStringLiteral("INSERT INTO INOUTKEY (CKNAME, SPCODE, %1) VALUES (:ck, :sp, :SPNAME, "
-                                        ":SPKG, :SPDW, :SPCOLOR, :SPPINPAI, :SPSN)")
-                             .arg(texts));
-    fb::Query dropEmpty(tx, QStringLiteral("DELETE FROM INOUTMONTH WHERE MDATE=:m AND KEYID=:k AND LINES<=0"));
+    fb::Query addKey(tx,
+                     QStringLiteral("INSERT INTO INOUTKEY (CKNAME, SPCODE, %1) VALUES (:ck, :sp, :SPNAME, "
+                                    ":SPKG, :SPDW, :SPCOLOR, :SPPINPAI, :SPSN)")
+                         .arg(texts));
+    fb::Query dropEmpty(tx,
+                        QStringLiteral("DELETE FROM INOUTMONTH WHERE MDATE=:m AND KEYID=:k AND LINES<=0"));
 
     for (size_t i = 0; i < measures.size(); ++i) {
         const InOutMeasure& measure = *measures[i];
@@ -188,16 +201,17 @@ void recordInOutTotals(fb::Transaction& tx, const BillKind& kind, const QString&
                                       money ? QStringLiteral(", :a") : QString()));
         for (int r = 0; r < lines.size(); ++r) {
             fb::Params key{{QStringLiteral("ck"), ck}, {QStringLiteral("sp"), lines.value(r, 0)}};
-            for (int t = 0; t < 6; ++t)
+            for (int t = 0; t < int(std::size(kTexts)); ++t)
                 key.emplace_back(QString::fromLatin1(kTexts[t]), lines.value(r, 1 + t));
             QVariant id = firstValue(findKey.bind(key));
             if (!id.isValid()) {
                 addKey.bind(key).execute();
                 id = firstValue(findKey);
             }
-            const qint64 n = lines.value(r, 7).toLongLong() * sign;
-            const Decimal q = fb::toDecimal(lines.value(r, 8));
-            const Decimal a = fb::toDecimal(lines.value(r, 9));
+            const int sums = 1 + int(std::size(kTexts)); // COUNT, quantity, amount
+            const qint64 n = lines.value(r, sums).toLongLong() * sign;
+            const Decimal q = fb::toDecimal(lines.value(r, sums + 1));
+            const Decimal a = fb::toDecimal(lines.value(r, sums + 2));
             fb::Params values{{QStringLiteral("m"), month},
                               {QStringLiteral("k"), id},
                               {QStringLiteral("n"), n},
@@ -216,22 +230,20 @@ void rebuildInOutTotals(fb::Transaction& tx)
 {
     fb::exec(tx, QStringLiteral("DELETE FROM INOUTMONTH"));
     fb::exec(tx, QStringLiteral("DELETE FROM INOUTKEY"));
-    const QString texts = QStringLiteral("SPNAME, SPKG, SPDW, SPCOLOR, SPPINPAI, SPSN");
+    const QString texts = textList();
     // Nearly every line carries its stock row's texts, so the stock rows give most keys; each
     // movement then adds the texts its lines have and no key has yet.
     fb::exec(tx, QStringLiteral("INSERT INTO INOUTKEY (CKNAME, SPCODE, %1) SELECT CKNAME, SPCODE, %1 FROM "
                                 "STOCKINFO")
                      .arg(texts));
-    QStringList lineTexts;
-    for (const char* t : kTexts)
-        lineTexts << QStringLiteral("b.") + QString::fromLatin1(t);
     for (const StockMovement& m : stockMovements())
-        fb::exec(tx, QStringLiteral("INSERT INTO INOUTKEY (CKNAME, SPCODE, %1) SELECT DISTINCT a.%2, b.SPCODE, "
-                                    "%3 FROM %4 a JOIN %5 b ON a.BILLCODE=b.BILLCODE WHERE %6a.ISSH=TRUE AND "
-                                    "a.DDATE IS NOT NULL AND NOT EXISTS (SELECT 1 FROM INOUTKEY K WHERE "
-                                    "K.CKNAME=a.%2 AND K.SPCODE=b.SPCODE AND %7)")
-                         .arg(texts, m.warehouseColumn, lineTexts.join(QStringLiteral(", ")), m.headerTable,
-                              m.lineTable, typeCondition(m), sameTexts(QStringLiteral("K"), QStringLiteral("b"))));
+        fb::exec(
+            tx, QStringLiteral("INSERT INTO INOUTKEY (CKNAME, SPCODE, %1) SELECT DISTINCT a.%2, b.SPCODE, "
+                               "%3 FROM %4 a JOIN %5 b ON a.BILLCODE=b.BILLCODE WHERE %6a.ISSH=TRUE AND "
+                               "a.DDATE IS NOT NULL AND NOT EXISTS (SELECT 1 FROM INOUTKEY K WHERE "
+                               "K.CKNAME=a.%2 AND K.SPCODE=b.SPCODE AND %7)")
+                    .arg(texts, m.warehouseColumn, textList(QStringLiteral("b.")), m.headerTable, m.lineTable,
+                         typeCondition(m), sameTexts(QStringLiteral("K"), QStringLiteral("b"))));
     QStringList columns, sums;
     for (const char* c : schema::kInOutMeasures) {
         columns << QString::fromLatin1(c);
@@ -256,8 +268,9 @@ void rebuildReserved(fb::Connection& connection, bool onlyWhenMissing)
     ProgressScope progress(QStringLiteral("正在按已审核单据整理进出存数据，请稍候..."));
     // The tables reserved: an audit of another client waits until the totals are complete
     // instead of adding to rows this rebuild is about to replace.
-    fb::Transaction tx(connection, fb::Transaction::Mode::Snapshot,
-                       {QStringLiteral("INOUTKEY"), QStringLiteral("INOUTMONTH"), QStringLiteral("SCHEMAINFO")});
+    fb::Transaction tx(
+        connection, fb::Transaction::Mode::Snapshot,
+        {QStringLiteral("INOUTKEY"), QStringLiteral("INOUTMONTH"), QStringLiteral("SCHEMAINFO")});
     if (onlyWhenMissing && totalsBuilt(tx))
         return; // another client has just built them
     rebuildInOutTotals(tx);
@@ -295,7 +308,8 @@ std::vector<InOutTotalsDifference> checkInOutTotals(fb::Connection& connection)
             ends << QStringLiteral("SELECT MIN(DDATE) FROM ") + m.headerTable
                  << QStringLiteral("SELECT MAX(DDATE) FROM ") + m.headerTable;
     const fb::ResultSet range = fb::select(
-        tx, QStringLiteral("SELECT MIN(D), MAX(D) FROM (%1) X").arg(ends.join(QStringLiteral(" UNION ALL "))));
+        tx,
+        QStringLiteral("SELECT MIN(D), MAX(D) FROM (%1) X").arg(ends.join(QStringLiteral(" UNION ALL "))));
     const QDate first = range.value(0, 0).toDate();
     const QDate last = range.value(0, 1).toDate();
     if (!first.isValid() || !last.isValid())
@@ -322,8 +336,9 @@ std::vector<InOutTotalsDifference> checkInOutTotals(fb::Connection& connection)
                 into[id.isValid() ? id.toLongLong() : -1] = row;
             }
         };
-        read(fb::select(tx, counted,
-                        {{QStringLiteral("d1"), month}, {QStringLiteral("d2"), month.addMonths(1).addDays(-1)}}),
+        read(fb::select(
+                 tx, counted,
+                 {{QStringLiteral("d1"), month}, {QStringLiteral("d2"), month.addMonths(1).addDays(-1)}}),
              want);
         read(fb::select(tx, stored, {{QStringLiteral("m"), month}}), have);
         const auto differ = [&](qint64 id, const QString& column) {

@@ -33,9 +33,9 @@ struct MovementNames
 };
 
 constexpr MovementNames kNames[] = {
-    {"CKJH", "采购入库单"},   {"CKTH", "采购退货单"}, {"SXCH", "销售送货单"}, {"SXTH", "销售退货单"},
-    {"SPRK", "其它入库单"},   {"SPCK", "其它出库单"}, {"CKDBIN", "仓库调货单"}, {"CKDBOUT", "仓库调货单"},
-    {"SCRK", "生产入库单"},   {"LRTH", "领用退回单"}, {"LRCH", "领用出库单"}, {"KCPD", "仓库盘点单"},
+    {"CKJH", "采购入库单"}, {"CKTH", "采购退货单"}, {"SXCH", "销售送货单"},   {"SXTH", "销售退货单"},
+    {"SPRK", "其它入库单"}, {"SPCK", "其它出库单"}, {"CKDBIN", "仓库调货单"}, {"CKDBOUT", "仓库调货单"},
+    {"SCRK", "生产入库单"}, {"LRTH", "领用退回单"}, {"LRCH", "领用出库单"},   {"KCPD", "仓库盘点单"},
 };
 
 struct Branch
@@ -172,20 +172,24 @@ QString summarySql()
     }
     const QString in = inQty.join(QLatin1Char('+'));
     const QString outTotal = outQty.join(QLatin1Char('+'));
-    shown << in + QStringLiteral(" AS RKQTY") << inMoney.join(QLatin1Char('+')) + QStringLiteral(" AS RKMONEY")
+    shown << in + QStringLiteral(" AS RKQTY")
+          << inMoney.join(QLatin1Char('+')) + QStringLiteral(" AS RKMONEY")
           << outTotal + QStringLiteral(" AS CKQTY")
           << outMoney.join(QLatin1Char('+')) + QStringLiteral(" AS CKMONEY")
           << QStringLiteral("(%1)-(%2) AS THISQTY").arg(in, outTotal);
-    const QString months = QStringLiteral("SELECT M.KEYID, M.LINES, %1 FROM INOUTMONTH M WHERE M.MDATE BETWEEN "
-                                          ":dMonth1 AND :dMonth2")
-                               .arg(measures.join(QStringLiteral(", ")));
+    const QString months =
+        QStringLiteral("SELECT M.KEYID, M.LINES, %1 FROM INOUTMONTH M WHERE M.MDATE BETWEEN "
+                       ":dMonth1 AND :dMonth2")
+            .arg(measures.join(QStringLiteral(", ")));
     const QString days = bills::inOutLineRowsSql(
-        QStringLiteral("(a.DDATE BETWEEN :dHead1 AND :dHead2 OR a.DDATE BETWEEN :dTail1 AND :dTail2)"), false);
-    return QStringLiteral("SELECT * FROM (SELECT K.SPCODE, K.SPNAME, K.SPKG, K.SPDW, K.SPCOLOR, K.SPPINPAI, "
-                          "K.SPSN, K.CKNAME, %1, S.SPQTY AS NOWQTY FROM (SELECT U.KEYID, SUM(U.LINES) AS LINES, "
-                          "%2 FROM (%3 UNION ALL %4) U GROUP BY U.KEYID) Y JOIN INOUTKEY K ON K.ID=Y.KEYID JOIN "
-                          "STOCKINFO S ON S.CKNAME=K.CKNAME AND S.SPCODE=K.SPCODE WHERE Y.LINES>0) T WHERE 1=1 "
-                          "{filters}")
+        QStringLiteral("(a.DDATE BETWEEN :dHead1 AND :dHead2 OR a.DDATE BETWEEN :dTail1 AND :dTail2)"),
+        false);
+    return QStringLiteral(
+               "SELECT * FROM (SELECT K.SPCODE, K.SPNAME, K.SPKG, K.SPDW, K.SPCOLOR, K.SPPINPAI, "
+               "K.SPSN, K.CKNAME, %1, S.SPQTY AS NOWQTY FROM (SELECT U.KEYID, SUM(U.LINES) AS LINES, "
+               "%2 FROM (%3 UNION ALL %4) U GROUP BY U.KEYID) Y JOIN INOUTKEY K ON K.ID=Y.KEYID JOIN "
+               "STOCKINFO S ON S.CKNAME=K.CKNAME AND S.SPCODE=K.SPCODE WHERE Y.LINES>0) T WHERE 1=1 "
+               "{filters}")
         .arg(shown.join(QStringLiteral(", ")), sums.join(QStringLiteral(", ")), months, days);
 }
 

@@ -203,9 +203,9 @@ ReportStatement buildStatement(const ReportDescription& report, const ReportRequ
         if (!request.from.isValid() || !request.to.isValid())
             throw ReportError(QStringLiteral("请选择开始日期和结束日期。"));
         const PeriodParts p = splitPeriod(request.from, request.to);
-        const std::pair<const char*, QDate> parts[] = {
-            {"dHead1", p.headFrom},    {"dHead2", p.headTo},     {"dMonth1", p.firstMonth},
-            {"dMonth2", p.lastMonth}, {"dTail1", p.tailFrom}, {"dTail2", p.tailTo}};
+        const std::pair<const char*, QDate> parts[] = {{"dHead1", p.headFrom},    {"dHead2", p.headTo},
+                                                       {"dMonth1", p.firstMonth}, {"dMonth2", p.lastMonth},
+                                                       {"dTail1", p.tailFrom},    {"dTail2", p.tailTo}};
         for (const auto& [name, date] : parts)
             if (names.contains(QString::fromLatin1(name)))
                 st.params.emplace_back(QString::fromLatin1(name), date);

@@ -63,9 +63,9 @@ struct ReportStatement
 /// them. An empty part has its first date after its last.
 struct PeriodParts
 {
-    QDate headFrom, headTo;   // the days before the first whole month
+    QDate headFrom, headTo;      // the days before the first whole month
     QDate firstMonth, lastMonth; // first days of the first and the last whole month
-    QDate tailFrom, tailTo;   // the days after the last whole month
+    QDate tailFrom, tailTo;      // the days after the last whole month
 };
 /// `from` … `to` in parts; a period within one month is all head.
 PeriodParts splitPeriod(const QDate& from, const QDate& to);

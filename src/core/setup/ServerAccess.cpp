@@ -62,6 +62,8 @@ bool dbUserExists(fb::Connection& admin, const QString& user)
 void grantAccountSetRights(fb::Connection& accountSet, const QString& user)
 {
     requireUser(user);
+    // An account set of an earlier program gets the tables added since, so the user has them.
+    schema::createMissingTables(accountSet);
     for (const QString& table : schema::accountSetTables())
         accountSet.executeImmediate(
             QStringLiteral("GRANT SELECT, INSERT, UPDATE, DELETE ON TABLE %1 TO USER %2")

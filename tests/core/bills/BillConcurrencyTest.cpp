@@ -7,6 +7,7 @@
 
 #include "BillFixture.h"
 #include "core/bills/BillService.h"
+#include "core/bills/InOutTotals.h"
 #include "core/bills/StockCheck.h"
 #include "data/fb/Connection.h"
 
@@ -14,34 +15,46 @@ using namespace hemu;
 using namespace hemu::bills;
 using hemu::test::BillFixture;
 
-TEST(BillConcurrency, TwoClientsSavingAtOnceGetDifferentCodes)
+namespace {
+
+// Runs `client(i, service)` for two clients on connections of their own, started together;
+// rethrows what either of them threw.
+template <class F> void twoClients(BillFixture& f, F&& client)
 {
-    BillFixture f;
-    constexpr int kEach = 6;
-    std::vector<QString> codes[2];
     std::exception_ptr failure[2];
     std::latch start(2);
-    auto client = [&](int i) {
+    auto run = [&](int i) {
         try {
             auto connection = f.set().openSecondConnection();
             BillService svc(*connection, QStringLiteral("client%1").arg(i));
             start.arrive_and_wait();
-            for (int n = 0; n < kEach; ++n) {
-                BillDocument doc =
-                    BillFixture::bill(KindId::SalesDelivery, {{"G1", "1", "1"}, {"G2", "2", "1"}});
-                codes[i].push_back(svc.saveNew(billKind(KindId::SalesDelivery), doc));
-            }
+            client(i, svc);
         } catch (...) {
             failure[i] = std::current_exception();
         }
     };
-    std::thread a(client, 0);
-    std::thread b(client, 1);
+    std::thread a(run, 0);
+    std::thread b(run, 1);
     a.join();
     b.join();
     for (auto& e : failure)
         if (e)
             std::rethrow_exception(e);
+}
+
+} // namespace
+
+TEST(BillConcurrency, TwoClientsSavingAtOnceGetDifferentCodes)
+{
+    BillFixture f;
+    constexpr int kEach = 6;
+    std::vector<QString> codes[2];
+    twoClients(f, [&](int i, BillService& svc) {
+        for (int n = 0; n < kEach; ++n) {
+            BillDocument doc = BillFixture::bill(KindId::SalesDelivery, {{"G1", "1", "1"}, {"G2", "2", "1"}});
+            codes[i].push_back(svc.saveNew(billKind(KindId::SalesDelivery), doc));
+        }
+    });
     std::set<QString> all(codes[0].begin(), codes[0].end());
     all.insert(codes[1].begin(), codes[1].end());
     EXPECT_EQ(all.size(), size_t(2 * kEach));
@@ -58,25 +71,7 @@ TEST(BillConcurrency, TwoClientsAuditingOneBillApplyItOnce)
         BillDocument doc = BillFixture::bill(KindId::SalesDelivery, {{"G1", "3", "1"}, {"G2", "1", "1"}});
         const QString code = mine.saveNew(xs, doc);
         BillOutcome outcome[2];
-        std::exception_ptr failure[2];
-        std::latch start(2);
-        auto client = [&](int i) {
-            try {
-                auto connection = f.set().openSecondConnection();
-                BillService svc(*connection, QStringLiteral("client%1").arg(i));
-                start.arrive_and_wait();
-                outcome[i] = svc.audit(xs, code, i == 1);
-            } catch (...) {
-                failure[i] = std::current_exception();
-            }
-        };
-        std::thread a(client, 0);
-        std::thread b(client, 1);
-        a.join();
-        b.join();
-        for (auto& e : failure)
-            if (e)
-                std::rethrow_exception(e);
+        twoClients(f, [&](int i, BillService& svc) { outcome[i] = svc.audit(xs, code, i == 1); });
         EXPECT_EQ(std::count(std::begin(outcome), std::end(outcome), BillOutcome::Done), 1);
         EXPECT_EQ(std::count(std::begin(outcome), std::end(outcome), BillOutcome::AlreadyAudited), 1);
         EXPECT_EQ(f.stock(QStringLiteral("G1"))->first, BillFixture::d("-3") * Decimal::fromInt(round + 1));
@@ -151,6 +146,7 @@ TEST(BillConcurrency, StockStaysInStepAfterARandomSequence)
     EXPECT_EQ(recountStock(f.set().connection(), RecountForm::UnionOfGroups),
               recountStock(f.set().connection(), RecountForm::SingleCase));
     EXPECT_FALSE(recountStock(f.set().connection()).empty());
+    EXPECT_TRUE(checkInOutTotals(f.set().connection()).empty());
 
     // A quantity changed behind the bills' back is reported.
     f.exec(QStringLiteral("UPDATE STOCKINFO SET SPQTY=SPQTY+1 ROWS 1"));
@@ -171,27 +167,37 @@ TEST(BillConcurrency, ReceiptsAuditedAtOnceKeepTheAverageCost)
         BillDocument a = BillFixture::bill(KindId::PurchaseReceipt, {{"G1", "10", "5"}, {"G2", "1", "1"}});
         BillDocument b = BillFixture::bill(KindId::PurchaseReceipt, {{"G2", "1", "1"}, {"G1", "10", "7"}});
         const QString codes[2] = {mine.saveNew(jh, a), mine.saveNew(jh, b)};
-        std::exception_ptr failure[2];
-        std::latch start(2);
-        auto client = [&](int i) {
-            try {
-                auto connection = f.set().openSecondConnection();
-                BillService svc(*connection, QStringLiteral("client%1").arg(i));
-                start.arrive_and_wait();
-                EXPECT_EQ(svc.audit(jh, codes[i], false), BillOutcome::Done);
-            } catch (...) {
-                failure[i] = std::current_exception();
-            }
-        };
-        std::thread ta(client, 0);
-        std::thread tb(client, 1);
-        ta.join();
-        tb.join();
-        for (auto& e : failure)
-            if (e)
-                std::rethrow_exception(e);
+        twoClients(f, [&](int i, BillService& svc) {
+            EXPECT_EQ(svc.audit(jh, codes[i], false), BillOutcome::Done);
+        });
         // In either order: 30 pieces worth 30 + 50 + 70.
         EXPECT_EQ(f.stock(QStringLiteral("G1")), std::make_pair(Decimal::fromInt(30), Decimal::fromInt(5)));
         EXPECT_EQ(f.stock(QStringLiteral("G2"))->first, Decimal::fromInt(2));
     }
+}
+
+// Two clients auditing bills of one goods under a name never audited before: the monthly
+// totals get one key for it, not one each, and agree with the lines.
+TEST(BillConcurrency, ANewGoodsNameAuditedAtOnceGetsOneKey)
+{
+    BillFixture f;
+    const BillKind& xs = billKind(KindId::SalesDelivery);
+    BillService mine(f.dm());
+    for (int round = 0; round < 4; ++round) {
+        const QString name = QStringLiteral("新名%1").arg(round);
+        QString codes[2];
+        for (QString& code : codes) {
+            BillDocument doc = BillFixture::bill(KindId::SalesDelivery, {{"G3", "1", "2"}});
+            doc.lines[0].spName = name;
+            code = mine.saveNew(xs, doc);
+        }
+        twoClients(f, [&](int i, BillService& svc) {
+            EXPECT_EQ(svc.audit(xs, codes[i], false), BillOutcome::Done);
+        });
+        EXPECT_EQ(f.value(QStringLiteral("SELECT COUNT(*) FROM INOUTKEY WHERE SPNAME=:n"),
+                          {{QStringLiteral("n"), name}})
+                      .toInt(),
+                  1);
+    }
+    EXPECT_TRUE(checkInOutTotals(f.set().connection()).empty());
 }

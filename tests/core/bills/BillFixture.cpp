@@ -74,6 +74,26 @@ BillFixture::bill(bills::KindId kind,
     return doc;
 }
 
+bills::BillDocument
+BillFixture::datedBill(bills::KindId kind, const QDate& date,
+                       std::initializer_list<std::tuple<const char*, const char*, const char*>> lines,
+                       const QString& ck, const QString& rename)
+{
+    bills::BillDocument doc = bill(kind, lines, ck);
+    doc.header.date = date;
+    if (kind == bills::KindId::Transfer)
+        doc.header.inCkName = QStringLiteral("分仓");
+    for (bills::BillLine& l : doc.lines) {
+        if (!rename.isEmpty())
+            l.spName = rename;
+        if (kind == bills::KindId::Stocktake) {
+            l.sysQty = d("20");
+            l.pdQty = l.sysQty + l.qty;
+        }
+    }
+    return doc;
+}
+
 std::optional<std::pair<Decimal, Decimal>> BillFixture::stock(const QString& sp, const QString& ck)
 {
     const fb::ResultSet rs =

@@ -25,6 +25,14 @@ public:
     bill(bills::KindId kind, std::initializer_list<std::tuple<const char*, const char*, const char*>> lines,
          const QString& ck = QStringLiteral("总仓"));
 
+    /// The same bill dated `date`, for the stock reports: a transfer goes into 分仓, a
+    /// stocktake's line quantities are differences counted against a book of 20, and every
+    /// line takes the name `rename` when one is given.
+    static bills::BillDocument
+    datedBill(bills::KindId kind, const QDate& date,
+              std::initializer_list<std::tuple<const char*, const char*, const char*>> lines,
+              const QString& ck = QStringLiteral("总仓"), const QString& rename = {});
+
     /// SPQTY and SPPRICE of a stock row; nothing when the row does not exist.
     std::optional<std::pair<Decimal, Decimal>> stock(const QString& sp,
                                                      const QString& ck = QStringLiteral("总仓"));

@@ -67,20 +67,10 @@ public:
     QString save(KindId kind, const char* date, Lines lines, bool audit = true, int dept = 0,
                  const QString& ck = {}, const QString& rename = {})
     {
-        bills::BillDocument doc = BillFixture::bill(kind, lines, ck.isEmpty() ? QStringLiteral("总仓") : ck);
-        doc.header.date = day(date);
+        bills::BillDocument doc = BillFixture::datedBill(kind, day(date), lines,
+                                                         ck.isEmpty() ? QStringLiteral("总仓") : ck, rename);
         doc.header.deptId = dept;
         doc.header.lrMan = QStringLiteral("周敏");
-        if (kind == KindId::Transfer)
-            doc.header.inCkName = QStringLiteral("分仓");
-        for (bills::BillLine& l : doc.lines) {
-            if (!rename.isEmpty())
-                l.spName = rename;
-            if (kind == KindId::Stocktake) {
-                l.sysQty = BillFixture::d("20");
-                l.pdQty = l.sysQty + l.qty;
-            }
-        }
         bills::BillService svc(f.dm());
         const bills::BillKind& k = bills::billKind(kind);
         const QString code = svc.saveNew(k, doc, day(date));
@@ -578,5 +568,41 @@ TEST(InOutReports, AdminReportGivesTheSameRows)
         w.f.dm().openFile(w.f.set().accountSetPath());
         ASSERT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
         EXPECT_EQ(sortedLines(QString::fromUtf8(p.readAllStandardOutput())), expected);
+    }
+}
+
+// The summary's period in whole months (from the totals) and the days around them (from the
+// lines); an empty part has its first date after its last.
+TEST(InOutReports, PeriodSplitsAtMonthBoundaries)
+{
+    const struct
+    {
+        const char* from;
+        const char* to;
+        const char* head; // "first..last" or "-" for an empty part
+        const char* months;
+        const char* tail;
+    } cases[] = {
+        {"2026-01-01", "2026-12-31", "-", "2026-01-01..2026-12-01", "-"},
+        {"2026-03-01", "2026-03-31", "-", "2026-03-01..2026-03-01", "-"},
+        {"2026-01-15", "2026-03-10", "2026-01-15..2026-01-31", "2026-02-01..2026-02-01",
+         "2026-03-01..2026-03-10"},
+        {"2026-03-05", "2026-03-20", "2026-03-05..2026-03-20", "-", "-"},
+        {"2026-01-31", "2026-02-01", "2026-01-31..2026-02-01", "-", "-"},
+        {"2024-02-01", "2024-02-29", "-", "2024-02-01..2024-02-01", "-"},
+        {"2026-02-15", "2026-04-30", "2026-02-15..2026-02-28", "2026-03-01..2026-04-01", "-"},
+        {"2026-03-01", "2026-04-01", "-", "2026-03-01..2026-03-01", "2026-04-01..2026-04-01"},
+        {"2026-04-01", "2026-03-01", "-", "-", "-"},
+    };
+    const auto part = [](const QDate& a, const QDate& b) {
+        return a > b ? QStringLiteral("-")
+                     : a.toString(Qt::ISODate) + QStringLiteral("..") + b.toString(Qt::ISODate);
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.from) + " " + c.to);
+        const PeriodParts p = splitPeriod(day(c.from), day(c.to));
+        EXPECT_EQ(part(p.headFrom, p.headTo), QString::fromLatin1(c.head));
+        EXPECT_EQ(part(p.firstMonth, p.lastMonth), QString::fromLatin1(c.months));
+        EXPECT_EQ(part(p.tailFrom, p.tailTo), QString::fromLatin1(c.tail));
     }
 }

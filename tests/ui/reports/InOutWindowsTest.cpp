@@ -289,6 +289,40 @@ TEST(InOutWindows, SummaryShowsTheTransferAndTheStocktakeLoss)
     EXPECT_EQ(cell("总仓", "S00003", "SPCKQTY"), Decimal::fromInt(2));
 }
 
+// An account set from before the monthly totals (no tables, layout version 1): opening it
+// adds the tables, and the summary's first run builds them from the bills, so the window
+// shows what the plain grouping of the lines gives, for whole months and for a cut period.
+TEST(InOutWindows, SummaryOfAnAccountSetMadeBeforeTheMonthlyTotals)
+{
+    const QDate today(2026, 6, 20);
+    InOutDemo demo(today);
+    demo.set.reopenAsFirstLayout();
+
+    reports::ReportDescription plain = *reports::findReport(QStringLiteral("TfrmInOutSum"));
+    plain.variants[0].sql = reports::inOutSummaryPlainSql();
+    ReportPage page(*reports::findReport(QStringLiteral("TfrmInOutSum")));
+    QStringList fields;
+    for (const reports::ReportColumn& c : plain.variants[0].columns)
+        fields << c.field;
+    for (const auto& [from, to] :
+         {std::pair{QDate(2026, 6, 1), QDate(2026, 6, 30)}, std::pair{QDate(2026, 1, 1), QDate(2026, 12, 31)},
+          std::pair{QDate(2026, 5, 10), QDate(2026, 6, 18)}}) {
+        SCOPED_TRACE(from.toString(Qt::ISODate).toStdString());
+        setPeriod(&page, from, to);
+        reports::ReportRequest r = reports::defaultRequest(plain, today);
+        r.from = from;
+        r.to = to;
+        const QStringList expected =
+            resultRows(reports::runReport(demo.set.connection(), reports::buildStatement(plain, r)), fields);
+        EXPECT_FALSE(expected.isEmpty());
+        EXPECT_EQ(gridRows(page.grid()->model(), fields), expected);
+    }
+    EXPECT_GT(fb::scalar(demo.set.connection(), QStringLiteral("SELECT COUNT(*) FROM INOUTMONTH")).toInt(),
+              0);
+    EXPECT_TRUE(demo.messages.messages().empty())
+        << demo.messages.texts().join(QLatin1Char('\n')).toStdString();
+}
+
 TEST(InOutWindows, DetailStatusChoiceDraftsInRedPrintAndExport)
 {
     const QDate today(2026, 6, 20);
