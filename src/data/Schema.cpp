@@ -165,6 +165,9 @@ QStringList buildAccountSetDdl()
                  "DEFAULT 0 "
                  "NOT NULL%1, CONSTRAINT PK_INOUTMONTH PRIMARY KEY (MDATE, KEYID))")
                    .arg(measures);
+        // The summary sums a period's months per key walking this index in key order, without
+        // sorting the wide month rows.
+        ddl << s("CREATE INDEX IX_INOUTMONTH_KEY ON INOUTMONTH (KEYID, MDATE)");
     }
 
     // System tables.
@@ -321,37 +324,53 @@ void createCatalogue(const fb::ConnectParams& where)
     connection.close();
 }
 
+namespace {
+
+QStringList namesIn(fb::Connection& connection, const QString& sql)
+{
+    QStringList names;
+    const fb::ResultSet rows = fb::select(connection, sql);
+    for (int r = 0; r < rows.size(); ++r)
+        names << rows.value(r, 0).toString().toUpper();
+    return names;
+}
+
+} // namespace
+
 void createMissingTables(fb::Connection& connection)
 {
-    QStringList present;
-    const fb::ResultSet rows = fb::select(
-        connection,
-        QStringLiteral("SELECT TRIM(RDB$RELATION_NAME) FROM RDB$RELATIONS WHERE RDB$SYSTEM_FLAG=0"));
-    for (int r = 0; r < rows.size(); ++r)
-        present << rows.value(r, 0).toString().toUpper();
-    const QStringList& ddl = accountSetDdl();
-    for (const QString& stmt : ddl) {
+    const QString tablesSql =
+        QStringLiteral("SELECT TRIM(RDB$RELATION_NAME) FROM RDB$RELATIONS WHERE RDB$SYSTEM_FLAG=0");
+    const QStringList tables = namesIn(connection, tablesSql);
+    for (const QString& stmt : accountSetDdl()) {
         if (!stmt.startsWith(QLatin1String("CREATE TABLE ")))
             continue;
         const QString table = stmt.section(QLatin1Char(' '), 2, 2);
-        if (present.contains(table))
+        if (tables.contains(table))
             continue;
         try {
             connection.executeImmediate(stmt);
-            const QString on = QStringLiteral(" ON %1 (").arg(table);
-            for (const QString& index : ddl)
-                if (index.startsWith(QLatin1String("CREATE INDEX ")) && index.contains(on))
-                    connection.executeImmediate(index);
         } catch (const fb::DbError& e) {
             // Another client may have created it a moment ago; anything else is a real failure.
-            const fb::ResultSet again = fb::select(
-                connection, QStringLiteral("SELECT 1 FROM RDB$RELATIONS WHERE RDB$RELATION_NAME=:t"),
-                {{QStringLiteral("t"), table}});
-            if (again.isEmpty())
+            if (!namesIn(connection, tablesSql).contains(table))
                 throw fb::DbError(
                     QStringLiteral("账套缺少数据表 %1，不能建立它：%2\n请由管理员执行 hemu-admin "
                                    "server-user 重新设置客户端用户（同时升级各账套）后再登录。")
                         .arg(table, e.message()));
+        }
+    }
+    // Indexes added since (of new tables and of old ones). A missing index only costs time, so
+    // one this user may not create is left to the administrator's next upgrade.
+    const QStringList indexes = namesIn(
+        connection, QStringLiteral("SELECT TRIM(RDB$INDEX_NAME) FROM RDB$INDICES WHERE RDB$SYSTEM_FLAG=0"));
+    for (const QString& stmt : accountSetDdl()) {
+        if (!stmt.startsWith(QLatin1String("CREATE INDEX ")) ||
+            indexes.contains(stmt.section(QLatin1Char(' '), 2, 2)))
+            continue;
+        try {
+            connection.executeImmediate(stmt);
+        } catch (const fb::DbError&) {
+            // left for the administrator's next upgrade
         }
     }
 }

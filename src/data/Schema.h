@@ -44,9 +44,10 @@ void createCatalogue(const QString& path);
 /// The same through any connection target.
 void createCatalogue(const fb::ConnectParams& where);
 
-/// Creates the tables (with their indexes) of the layout that an account set made by an
-/// earlier program lacks. Tables already there are left as they are; another client creating
-/// the same table at the same moment is not an error.
+/// Creates the tables and indexes of the layout that an account set made by an earlier
+/// program lacks. What is already there is left as it is; another client creating the same
+/// table at the same moment is not an error, and an index this user may not create is left
+/// out (it only costs time).
 void createMissingTables(fb::Connection& connection);
 
 /// Copies the template to a new account-set file without overwriting; false when the copy fails.

@@ -156,10 +156,10 @@ QString plainSummarySql()
 // form; keys are shown with their texts and joined with the stock rows.
 QString summarySql()
 {
-    QStringList measures, sums, shown;
+    QStringList monthSums, sums, shown;
     for (const char* c : schema::kInOutMeasures) {
         const QString name = QString::fromLatin1(c);
-        measures << QStringLiteral("M.") + name;
+        monthSums << QStringLiteral("SUM(M.%1) AS %1").arg(name);
         sums << QStringLiteral("SUM(U.%1) AS %1").arg(name);
         shown << QStringLiteral("Y.") + name;
     }
@@ -177,10 +177,11 @@ QString summarySql()
           << outTotal + QStringLiteral(" AS CKQTY")
           << outMoney.join(QLatin1Char('+')) + QStringLiteral(" AS CKMONEY")
           << QStringLiteral("(%1)-(%2) AS THISQTY").arg(in, outTotal);
-    const QString months =
-        QStringLiteral("SELECT M.KEYID, M.LINES, %1 FROM INOUTMONTH M WHERE M.MDATE BETWEEN "
-                       ":dMonth1 AND :dMonth2")
-            .arg(measures.join(QStringLiteral(", ")));
+    // The months are summed per key on their own (in key order along IX_INOUTMONTH_KEY, no sort
+    // of the wide rows); only the few rows per key that result meet the days' lines.
+    const QString months = QStringLiteral("SELECT M.KEYID, SUM(M.LINES) AS LINES, %1 FROM INOUTMONTH M WHERE "
+                                          "M.MDATE BETWEEN :dMonth1 AND :dMonth2 GROUP BY M.KEYID")
+                               .arg(monthSums.join(QStringLiteral(", ")));
     const QString days = bills::inOutLineRowsSql(
         QStringLiteral("(a.DDATE BETWEEN :dHead1 AND :dHead2 OR a.DDATE BETWEEN :dTail1 AND :dTail2)"),
         false);

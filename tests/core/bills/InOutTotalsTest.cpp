@@ -177,6 +177,10 @@ TEST(InOutTotals, AnAccountSetMadeBeforeGetsItsTotalsOnce)
     Dm& dm = w.f.dm();
     EXPECT_EQ(fb::scalar(dm.connection(), QStringLiteral("SELECT COUNT(*) FROM INOUTMONTH")).toInt(), 0);
     EXPECT_EQ(fb::scalar(dm.connection(), QStringLiteral("SELECT VERSION FROM SCHEMAINFO")).toInt(), 1);
+    EXPECT_TRUE(
+        fb::scalar(dm.connection(),
+                   QStringLiteral("SELECT 1 FROM RDB$INDICES WHERE RDB$INDEX_NAME='IX_INOUTMONTH_KEY'"))
+            .isValid());
 
     bills::ensureInOutTotals(dm.connection());
     EXPECT_EQ(w.totals(), kept);
