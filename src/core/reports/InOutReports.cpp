@@ -81,45 +81,46 @@ QString fromWhere(const Branch& b, int index, const QString& extraTables = {},
 QStringList measuresOf(const MovementNames& n, const QString& value, const QString& zero)
 {
     QStringList measures;
-    for (const bills::InOutMeasure& im : bills::inOutMeasures()) {
-        const char* measure = im.name;
-        const Branch col = branch(namesOf(measure));
-        const bool mine = qstrcmp(measure, n.measure) == 0;
-        const QString name = QString::fromLatin1(measure);
-        measures << (mine ? value.arg(col.movement->quantityColumn) : zero) +
-                        QStringLiteral(" AS %1QTY").arg(name);
-        if (col.hasAmount())
-            measures << (mine ? value.arg(col.movement->kind->family->amount) : zero) +
-                            QStringLiteral(" AS %1MONEY").arg(name);
+    for (const bills::InOutMeasure& m : bills::inOutMeasures()) {
+        const bool mine = qstrcmp(m.name, n.measure) == 0;
+        measures << (mine ? value.arg(m.movement().quantityColumn) : zero) + QStringLiteral(" AS ") +
+                        m.qtyColumn();
+        if (m.hasAmount())
+            measures << (mine ? value.arg(m.movement().kind->family->amount) : zero) +
+                            QStringLiteral(" AS ") + m.moneyColumn();
     }
     return measures;
 }
 
-// The sums of a summary row over the rows `T` (branch rows or lines): each kind's measures,
-// the totals in and out from the direction of each movement (the stocktake's difference
-// counts as in, with its sign, and has no amount) and the balance of the period.
+// The period's totals of a summary row: in and out from the direction of each movement (the
+// stocktake's difference counts as in, with its sign, and has no amount) and the balance.
+// `prefix` qualifies the measure columns ("T."), `wrap` encloses each sum of them ("SUM(%1)").
+QStringList periodTotals(const QString& prefix, const QString& wrap)
+{
+    QStringList inQty, inMoney, outQty, outMoney;
+    for (const bills::InOutMeasure& m : bills::inOutMeasures()) {
+        const bool out = m.movement().sign < 0;
+        (out ? outQty : inQty) << prefix + m.qtyColumn();
+        if (m.hasAmount())
+            (out ? outMoney : inMoney) << prefix + m.moneyColumn();
+    }
+    const auto total = [&](const QStringList& terms) { return wrap.arg(terms.join(QLatin1Char('+'))); };
+    return {total(inQty) + QStringLiteral(" AS RKQTY"), total(inMoney) + QStringLiteral(" AS RKMONEY"),
+            total(outQty) + QStringLiteral(" AS CKQTY"), total(outMoney) + QStringLiteral(" AS CKMONEY"),
+            QStringLiteral("%1-%2 AS THISQTY").arg(total(inQty), total(outQty))};
+}
+
+// The sums of a summary row over the rows `T` (branch rows): each kind's measures and the
+// period's totals.
 QStringList summarySums()
 {
-    QStringList inQty, inMoney, outQty, outMoney, sums;
-    for (const bills::InOutMeasure& im : bills::inOutMeasures()) {
-        const char* measure = im.name;
-        const Branch b = branch(namesOf(measure));
-        const QString name = QString::fromLatin1(measure);
-        (b.out() ? outQty : inQty) << QStringLiteral("T.%1QTY").arg(name);
-        sums << QStringLiteral("SUM(T.%1QTY) AS %1QTY").arg(name);
-        if (b.hasAmount()) {
-            (b.out() ? outMoney : inMoney) << QStringLiteral("T.%1MONEY").arg(name);
-            sums << QStringLiteral("SUM(T.%1MONEY) AS %1MONEY").arg(name);
-        }
+    QStringList sums;
+    for (const bills::InOutMeasure& m : bills::inOutMeasures()) {
+        sums << QStringLiteral("SUM(T.%1) AS %1").arg(m.qtyColumn());
+        if (m.hasAmount())
+            sums << QStringLiteral("SUM(T.%1) AS %1").arg(m.moneyColumn());
     }
-    const QString in = QStringLiteral("SUM(%1)").arg(inQty.join(QLatin1Char('+')));
-    const QString out = QStringLiteral("SUM(%1)").arg(outQty.join(QLatin1Char('+')));
-    sums << in + QStringLiteral(" AS RKQTY")
-         << QStringLiteral("SUM(%1) AS RKMONEY").arg(inMoney.join(QLatin1Char('+')))
-         << out + QStringLiteral(" AS CKQTY")
-         << QStringLiteral("SUM(%1) AS CKMONEY").arg(outMoney.join(QLatin1Char('+')))
-         << QStringLiteral("%1-%2 AS THISQTY").arg(in, out);
-    return sums;
+    return sums + periodTotals(QStringLiteral("T."), QStringLiteral("SUM(%1)"));
 }
 
 // The summary as the union of each kind's lines grouped by the eight goods and warehouse
@@ -163,20 +164,7 @@ QString summarySql()
         sums << QStringLiteral("SUM(U.%1) AS %1").arg(name);
         shown << QStringLiteral("Y.") + name;
     }
-    QStringList inQty, inMoney, outQty, outMoney;
-    for (const bills::InOutMeasure& m : bills::inOutMeasures()) {
-        const bool out = m.movement().sign < 0;
-        (out ? outQty : inQty) << QStringLiteral("Y.") + m.qtyColumn();
-        if (m.hasAmount())
-            (out ? outMoney : inMoney) << QStringLiteral("Y.") + m.moneyColumn();
-    }
-    const QString in = inQty.join(QLatin1Char('+'));
-    const QString outTotal = outQty.join(QLatin1Char('+'));
-    shown << in + QStringLiteral(" AS RKQTY")
-          << inMoney.join(QLatin1Char('+')) + QStringLiteral(" AS RKMONEY")
-          << outTotal + QStringLiteral(" AS CKQTY")
-          << outMoney.join(QLatin1Char('+')) + QStringLiteral(" AS CKMONEY")
-          << QStringLiteral("(%1)-(%2) AS THISQTY").arg(in, outTotal);
+    shown << periodTotals(QStringLiteral("Y."), QStringLiteral("(%1)"));
     // The months are summed per key on their own (in key order along IX_INOUTMONTH_KEY, no sort
     // of the wide rows); only the few rows per key that result meet the days' lines.
     const QString months = QStringLiteral("SELECT M.KEYID, SUM(M.LINES) AS LINES, %1 FROM INOUTMONTH M WHERE "
@@ -218,7 +206,7 @@ std::vector<ReportColumn> summaryColumns()
         const QString name = QString::fromLatin1(s.measure);
         const QString title = u(s.title);
         const bool hasAmount = name == QLatin1String("RK") || name == QLatin1String("CK") ||
-                               branch(namesOf(s.measure)).hasAmount();
+                               bills::inOutMeasure(s.measure).hasAmount();
         // The totals in blue (in) and green (out).
         const QString color = name == QLatin1String("RK")   ? QStringLiteral("#0000ff")
                               : name == QLatin1String("CK") ? QStringLiteral("#008040")
