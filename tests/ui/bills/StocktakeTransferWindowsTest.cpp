@@ -33,6 +33,7 @@
 #include "ui/main/PageHost.h"
 #include "ui/printing/BillReportWindow.h"
 #include "ui/printing/ReportPreviewDialog.h"
+#include "support/PreviewCapture.h"
 #include "ui/printing/ShowReport.h"
 
 using namespace hemu;
@@ -259,25 +260,8 @@ TEST(StocktakeTransferPrint, BothKindsPrintWithTheirTemplates)
 {
     DemoSet demo;
     setup::fillDemoBills(demo.set.dm(), QDate(2026, 6, 29));
-    struct Hooks
-    {
-        ~Hooks()
-        {
-            BillReportWindow::setRunHook(nullptr);
-            BillReportWindow::setPreviewHook(nullptr);
-        }
-    } hooks;
-    QStringList texts;
-    BillReportWindow::setPreviewHook([&](ReportPreviewDialog& preview) {
-        for (const auto& page : preview.report().pages)
-            for (const auto& item : page.items)
-                texts << item.text;
-        emit preview.printed();
-    });
-    BillReportWindow::setRunHook([&](BillReportWindow& window) {
-        window.setCurrentIndex(0);
-        window.preview();
-    });
+    test::PreviewCapture capture;
+    QStringList& texts = capture.texts;
     for (const auto& [kind, table, warehouse] :
          {std::tuple{btKCPD, "PDBILL", "总仓"}, std::tuple{btCKDB, "DBBILL", "城东仓"}}) {
         texts.clear();

@@ -28,6 +28,7 @@
 #include "ui/main/PageHost.h"
 #include "ui/printing/BillReportWindow.h"
 #include "ui/printing/ReportPreviewDialog.h"
+#include "support/PreviewCapture.h"
 #include "ui/printing/ShowReport.h"
 
 using namespace hemu;
@@ -289,25 +290,8 @@ TEST(WarehouseBills, EveryKindPrintsWithItsTemplate)
 {
     DemoSet demo;
     setup::fillDemoBills(demo.set.dm(), QDate(2026, 6, 29));
-    struct Hooks
-    {
-        ~Hooks()
-        {
-            BillReportWindow::setRunHook(nullptr);
-            BillReportWindow::setPreviewHook(nullptr);
-        }
-    } hooks;
-    QStringList texts;
-    BillReportWindow::setPreviewHook([&](ReportPreviewDialog& preview) {
-        for (const auto& page : preview.report().pages)
-            for (const auto& item : page.items)
-                texts << item.text;
-        emit preview.printed();
-    });
-    BillReportWindow::setRunHook([&](BillReportWindow& window) {
-        window.setCurrentIndex(0);
-        window.preview();
-    });
+    test::PreviewCapture capture;
+    QStringList& texts = capture.texts;
     const struct
     {
         TBillType print;

@@ -10,6 +10,7 @@
 #include "core/setup/DemoBills.h"
 #include "core/setup/DemoData.h"
 #include "data/fb/ResultSet.h"
+#include "support/PreviewCapture.h"
 #include "support/ScriptedMessenger.h"
 #include "support/TestAccountSet.h"
 #include "ui/printing/BillReportWindow.h"
@@ -19,26 +20,12 @@
 using namespace hemu;
 using namespace hemu::ui;
 
-namespace {
-
-struct Hooks
-{
-    ~Hooks()
-    {
-        BillReportWindow::setRunHook(nullptr);
-        BillReportWindow::setPreviewHook(nullptr);
-    }
-};
-
-} // namespace
-
 // A new account set holds every default template; a demo sales delivery prints through
 // ShowReport by its code, from the template database's own template, and gets ISPRINT.
 TEST(ShowReport, PrintsADemoSalesDeliveryByCodeAndMarksItPrinted)
 {
     test::TestAccountSet set;
     test::ScriptedMessenger msg;
-    Hooks hooks;
     EXPECT_EQ(fb::scalar(set.connection(), QStringLiteral("SELECT COUNT(*) FROM REPORTS")).toInt(),
               static_cast<int>(printing::defaultReports().size()));
     setup::fillDemoMasterData(set.connection());
@@ -51,19 +38,10 @@ TEST(ShowReport, PrintsADemoSalesDeliveryByCodeAndMarksItPrinted)
     const QString code = bill.value(0, 0).toString();
     const QString customer = bill.value(0, 1).toString();
 
-    QStringList texts;
-    BillReportWindow::setPreviewHook([&](ReportPreviewDialog& preview) {
-        for (const auto& page : preview.report().pages)
-            for (const auto& item : page.items)
-                texts << item.text;
-        emit preview.printed(); // the user prints from the preview
-    });
+    test::PreviewCapture capture; // the user prints from the preview
+    const QStringList& texts = capture.texts;
     int rows = 0;
-    BillReportWindow::setRunHook([&](BillReportWindow& window) {
-        rows = window.grid()->rowCount();
-        window.setCurrentIndex(0);
-        window.preview();
-    });
+    capture.onRun = [&](BillReportWindow& window) { rows = window.grid()->rowCount(); };
     EXPECT_TRUE(ShowReport(btSXCH, code));
     EXPECT_EQ(rows, 2);
     const QString all = texts.join(QLatin1Char('|'));
@@ -87,7 +65,6 @@ TEST(ShowReport, ReportFormBindsOneDatasetWithThePeriod)
 {
     test::TestAccountSet set;
     test::ScriptedMessenger msg;
-    Hooks hooks;
     setup::fillDemoMasterData(set.connection());
     setup::fillDemoBills(set.dm(), QDate(2024, 6, 29));
     const fb::ResultSet stock = fb::select(
@@ -98,19 +75,13 @@ TEST(ShowReport, ReportFormBindsOneDatasetWithThePeriod)
                        "FROM StockInfo b , ZlSpInfo a WHERE a.SpCode=b.SpCode"));
     ASSERT_GT(stock.size(), 0);
     int detailRows = 0;
-    QStringList texts;
-    BillReportWindow::setPreviewHook([&](ReportPreviewDialog& preview) {
-        for (const auto& page : preview.report().pages) {
+    test::PreviewCapture capture(false);
+    const QStringList& texts = capture.texts;
+    capture.onPreview = [&](ReportPreviewDialog& preview) {
+        for (const auto& page : preview.report().pages)
             for (const auto& b : page.bands)
                 detailRows += b.type == printing::BandType::Detail && b.row >= 0 ? 1 : 0;
-            for (const auto& item : page.items)
-                texts << item.text;
-        }
-    });
-    BillReportWindow::setRunHook([&](BillReportWindow& window) {
-        window.setCurrentIndex(0);
-        window.preview();
-    });
+    };
     EXPECT_FALSE(ShowReport(btViewStock, stock, QDate(2024, 6, 1), QDate(2024, 6, 30)))
         << "previewing prints nothing";
     EXPECT_EQ(detailRows, stock.size());
