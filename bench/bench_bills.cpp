@@ -31,6 +31,7 @@
 #include "data/fb/Connection.h"
 #include "data/fb/ResultSet.h"
 #include "data/fb/Transaction.h"
+#include "support/BenchSession.h"
 #include "support/BillRounds.h"
 #include "support/IsqlBaseline.h"
 #include "ui/bills/BillList.h"
@@ -143,24 +144,7 @@ int main(int argc, char** argv)
     doc.header.cusCode = QStringLiteral("K00001");
     doc.header.cusName = QStringLiteral("往来单位1有限公司");
     doc.header.ckName = ck;
-    const fb::ResultSet goods =
-        fb::select(c, QStringLiteral("SELECT FIRST 200 SPCODE, SPNAME, SPKG, SPDW, SPSN, SPPINPAI, "
-                                     "SPOUTPRICE FROM ZLSPINFO ORDER BY SPCODE"));
-    for (int r = 0; r < goods.size(); ++r) {
-        bills::BillLine l;
-        l.sh = r + 1;
-        l.spCode = goods.value(r, 0).toString();
-        l.spName = goods.value(r, 1).toString();
-        l.spKg = goods.value(r, 2).toString();
-        l.spDw = goods.value(r, 3).toString();
-        l.spSn = goods.value(r, 4).toString();
-        l.spPinPai = goods.value(r, 5).toString();
-        l.qty = Decimal::fromInt(1 + r % 5);
-        l.price = fb::toDecimal(goods.value(r, 6));
-        l.jkPrice = l.price;
-        l.money = l.qty * l.price;
-        doc.lines.push_back(l);
-    }
+    doc.lines = bench::goodsLines(c, 200, QStringLiteral("SPOUTPRICE"));
     QElapsedTimer t;
     t.start();
     const QString code = svc.saveNew(xs, doc);

@@ -36,6 +36,7 @@
 #include "data/fb/Connection.h"
 #include "data/fb/ResultSet.h"
 #include "support/Alternate.h"
+#include "support/BenchSession.h"
 #include "support/IsqlBaseline.h"
 #include "ui/framework/DataGrid.h"
 #include "ui/framework/RowsModel.h"
@@ -237,22 +238,6 @@ ReportStatement statementOf(const QString& window, const QDate& from, const QDat
 // the footer-sum statement on both sides.
 void salesAndBalanceRounds(const QString& db, int rounds, int year, int month, const QStringList& only)
 {
-    struct Session
-    {
-        Dm dm;
-        explicit Session(const QString& file)
-        {
-            dm.openFile(file);
-            Dm::setCurrent(&dm);
-        }
-        ~Session()
-        {
-            Dm::setCurrent(nullptr);
-            dm.disconnect();
-        }
-        Session(const Session&) = delete;
-        Session& operator=(const Session&) = delete;
-    };
     const QDate yearFrom(year, 1, 1);
     const QDate yearTo(year, 12, 31);
     const QDate monthFrom(year, month, 1);
@@ -285,7 +270,7 @@ void salesAndBalanceRounds(const QString& db, int rounds, int year, int month, c
         int rows = 0;
         // Ours: the grid's first block from a new cursor, `n` times on one fresh attachment.
         const auto firstRows = [&](int n) {
-            Session s(db);
+            bench::Session s(db);
             QElapsedTimer t;
             t.start();
             for (int i = 0; i < n; ++i) {
@@ -298,7 +283,7 @@ void salesAndBalanceRounds(const QString& db, int rounds, int year, int month, c
             return ms(t) / n;
         };
         const auto footer = [&](int n) {
-            Session s(db);
+            bench::Session s(db);
             QElapsedTimer t;
             t.start();
             for (int i = 0; i < n; ++i)

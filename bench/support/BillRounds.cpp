@@ -16,6 +16,7 @@
 #include "data/fb/ResultSet.h"
 #include "data/fb/Transaction.h"
 #include "support/Alternate.h"
+#include "support/BenchSession.h"
 #include "support/IsqlBaseline.h"
 
 namespace hemu::bench {
@@ -28,57 +29,9 @@ constexpr int kLines = 200;
 constexpr int kPickerBills = 5000;
 constexpr int kListReads = 100;
 
-// A fresh attachment of the program, as the admin; closed before isql opens the file.
-struct Session
-{
-    Dm dm;
-    explicit Session(const QString& db)
-    {
-        dm.openFile(db);
-        dm.userCode = dm.userName = QStringLiteral("admin");
-        Dm::setCurrent(&dm);
-    }
-    ~Session()
-    {
-        Dm::setCurrent(nullptr);
-        dm.disconnect();
-    }
-    Session(const Session&) = delete;
-    Session& operator=(const Session&) = delete;
-    fb::Connection& c() { return dm.connection(); }
-};
-
 double elapsedMs(const QElapsedTimer& t)
 {
     return double(t.nsecsElapsed()) / 1e6;
-}
-
-// 200 lines of the first 200 goods at their cost price, 1 to 5 of each.
-std::vector<bills::BillLine> goodsLines(fb::Connection& c)
-{
-    const fb::ResultSet g =
-        fb::select(c, QStringLiteral("SELECT FIRST %1 SPCODE, SPNAME, SPKG, SPDW, SPSN, SPPINPAI, SPCOLOR, "
-                                     "SPINPRICE FROM ZLSPINFO ORDER BY SPCODE")
-                          .arg(kLines));
-    std::vector<bills::BillLine> lines;
-    for (int r = 0; r < g.size(); ++r) {
-        bills::BillLine l;
-        l.sh = r + 1;
-        l.spCode = g.value(r, 0).toString();
-        l.spName = g.value(r, 1).toString();
-        l.spKg = g.value(r, 2).toString();
-        l.spDw = g.value(r, 3).toString();
-        l.spSn = g.value(r, 4).toString();
-        l.spPinPai = g.value(r, 5).toString();
-        l.spColor = g.value(r, 6).toString();
-        l.qty = Decimal::fromInt(1 + r % 5);
-        l.price = fb::toDecimal(g.value(r, 7));
-        l.jkPrice = l.price;
-        l.inPrice = l.price;
-        l.money = l.qty * l.price;
-        lines.push_back(l);
-    }
-    return lines;
 }
 
 // A 200-line bill of `kind` in the first warehouse: a partner's in/out bill for the last
@@ -113,8 +66,10 @@ bills::BillDocument roundsBill(fb::Connection& c, const bills::BillKind& kind)
             throw std::runtime_error("a transfer needs two warehouses");
         doc.header.inCkName = cks.value(1, 0).toString().trimmed();
     }
-    doc.lines = goodsLines(c);
+    // The first 200 goods at their cost price.
+    doc.lines = goodsLines(c, kLines, QStringLiteral("SPINPRICE"));
     for (bills::BillLine& l : doc.lines) {
+        l.inPrice = l.price;
         if (kind.id == KindId::Stocktake) {
             // The stored difference is what the audit moves; the book quantity does not matter.
             l.sysQty = Decimal();
