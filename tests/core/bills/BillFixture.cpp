@@ -42,10 +42,7 @@ BillFixture::BillFixture()
     tx.commit();
 }
 
-bills::BillDocument
-BillFixture::bill(bills::KindId kind,
-                  std::initializer_list<std::tuple<const char*, const char*, const char*>> lines,
-                  const QString& ck)
+bills::BillDocument BillFixture::bill(bills::KindId kind, Lines lines, const QString& ck)
 {
     const bills::BillKind& k = bills::billKind(kind);
     bills::BillDocument doc;
@@ -74,10 +71,8 @@ BillFixture::bill(bills::KindId kind,
     return doc;
 }
 
-bills::BillDocument
-BillFixture::datedBill(bills::KindId kind, const QDate& date,
-                       std::initializer_list<std::tuple<const char*, const char*, const char*>> lines,
-                       const QString& ck, const QString& rename)
+bills::BillDocument BillFixture::datedBill(bills::KindId kind, const QDate& date, Lines lines,
+                                           const QString& ck, const QString& rename)
 {
     bills::BillDocument doc = bill(kind, lines, ck);
     doc.header.date = date;

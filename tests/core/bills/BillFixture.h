@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QDate>
 #include <QString>
 
 #include "common/Decimal.h"
@@ -20,18 +21,23 @@ public:
     Dm& dm() { return m_set.dm(); }
 
     static Decimal d(const char* text) { return Decimal::fromString(QString::fromLatin1(text)); }
+    /// A date written "yyyy-MM-dd".
+    static QDate day(const char* text)
+    {
+        return QDate::fromString(QString::fromLatin1(text), QStringLiteral("yyyy-MM-dd"));
+    }
+    /// Bill lines as (goods, qty, price).
+    using Lines = std::initializer_list<std::tuple<const char*, const char*, const char*>>;
     /// A bill of the kind for C1/V1 in 总仓 with lines (goods, qty, price) numbered from 1.
-    static bills::BillDocument
-    bill(bills::KindId kind, std::initializer_list<std::tuple<const char*, const char*, const char*>> lines,
-         const QString& ck = QStringLiteral("总仓"));
+    static bills::BillDocument bill(bills::KindId kind, Lines lines,
+                                    const QString& ck = QStringLiteral("总仓"));
 
     /// The same bill dated `date`, for the stock reports: a transfer goes into 分仓, a
     /// stocktake's line quantities are differences counted against a book of 20, and every
     /// line takes the name `rename` when one is given.
-    static bills::BillDocument
-    datedBill(bills::KindId kind, const QDate& date,
-              std::initializer_list<std::tuple<const char*, const char*, const char*>> lines,
-              const QString& ck = QStringLiteral("总仓"), const QString& rename = {});
+    static bills::BillDocument datedBill(bills::KindId kind, const QDate& date, Lines lines,
+                                         const QString& ck = QStringLiteral("总仓"),
+                                         const QString& rename = {});
 
     /// SPQTY and SPPRICE of a stock row; nothing when the row does not exist.
     std::optional<std::pair<Decimal, Decimal>> stock(const QString& sp,

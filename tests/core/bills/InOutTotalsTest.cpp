@@ -19,12 +19,8 @@ using hemu::test::BillFixture;
 
 namespace {
 
-QDate day(const char* text)
-{
-    return QDate::fromString(QString::fromLatin1(text), QStringLiteral("yyyy-MM-dd"));
-}
-
-using Lines = std::initializer_list<std::tuple<const char*, const char*, const char*>>;
+using Lines = BillFixture::Lines;
+constexpr auto day = &BillFixture::day;
 
 class TotalsWorld
 {

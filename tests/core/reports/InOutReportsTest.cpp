@@ -24,12 +24,8 @@ using hemu::test::BillFixture;
 
 namespace {
 
-QDate day(const char* text)
-{
-    return QDate::fromString(QString::fromLatin1(text), QStringLiteral("yyyy-MM-dd"));
-}
-
-using Lines = std::initializer_list<std::tuple<const char*, const char*, const char*>>;
+using Lines = BillFixture::Lines;
+constexpr auto day = &BillFixture::day;
 
 // March 2026 in 总仓 (a transfer into 分仓), every kind once or twice; drafts on the 15th and
 // 16th, an audited sale on April 1st, a production receipt on the 31st for a department that
